@@ -1,0 +1,107 @@
+#pragma once
+// A behaviour attached to an object. Override only the callbacks you use.
+//
+// Lifecycle (see docs/ARCHITECTURE.md for the full rules):
+//   Awake      once, when the object first becomes live, before the first OnEnable
+//   OnEnable   each time the component becomes active (object live and component enabled)
+//   Start      once, before the component's first Update or FixedUpdate
+//   FixedUpdate / Update / LateUpdate   each physics step / frame / after sequences
+//   OnDisable  each time it stops being active; OnDestroy once, when destroyed
+// A disabled component gets no frame, step or contact callbacks; its operations still work.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Message.h"
+#include "platform/Sequence.h"
+
+namespace sl {
+
+class GameObject;
+class Transform;
+class World;
+class Log;
+class Random;
+class Preferences;
+struct Time;
+
+// A solid contact as the physics reports it.
+struct Collision {
+    ObjectRef other;        // the other body's object
+    int contactCount = 0;   // contact points in this step
+    float relativeSpeed = 0.0f;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 1, 0};
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Contacts, fed by the physics: other is the object of the other rigid body (or of the
+    // other collider when it has no body).
+    virtual void OnTriggerEnter(GameObject& other) { (void)other; }
+    virtual void OnTriggerStay(GameObject& other) { (void)other; }
+    virtual void OnTriggerExit(GameObject& other) { (void)other; }
+    virtual void OnCollisionEnter(const Collision& c) { (void)c; }
+    virtual void OnCollisionStay(const Collision& c) { (void)c; }
+    virtual void OnCollisionExit(const Collision& c) { (void)c; }
+
+    GameObject& GetGameObject() const { return *object_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    const Time& GetTime() const;
+    Log& GetLog() const;
+    Random& GetRandom() const;
+    Preferences& Prefs() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on a live object: the component is getting callbacks.
+    bool IsActiveAndEnabled() const { return active_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Timed sequences owned by this component.
+    SequenceHandle StartSequence(Sequence seq);
+    void StopSequence(SequenceHandle h);
+    void StopAllSequences();
+    size_t SequenceCount() const { return sequenceCount_; }
+
+    // Declares a handler for messages sent to this object by method name.
+    void OnMessage(std::string method, std::function<void(const MessageArg&)> handler);
+    bool HandlesMessage(std::string_view method) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    friend class Sequencer;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool active_ = false;  // OnEnable ran and OnDisable has not
+    size_t sequenceCount_ = 0;
+    std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> handlers_;
+};
+
+}  // namespace sl

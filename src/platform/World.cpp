@@ -1,0 +1,357 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sl {
+
+World::World(uint64_t seed)
+    : random_(seed), prefs_(std::make_unique<Preferences>()), sequencer_(time_, log_), scenes_(*this) {}
+
+World::~World() {
+    // Everything gets its OnDisable and OnDestroy while the systems still exist.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i];
+        if (!o->destroyed_ && !o->parent_) Destroy(o);
+    }
+    systems_.clear();
+    FreeDestroyed();
+    if (prefs_) prefs_->Close();
+}
+
+// ---- Objects ------------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.obj = std::make_unique<GameObject>(*this, ObjectHandle{index, slot.generation},
+                                            nextSerial_++, std::move(name));
+    GameObject& obj = *slot.obj;
+    objects_.push_back(&obj);
+    if (parent && !parent->destroyed_) {
+        obj.parent_ = parent;
+        parent->children_.push_back(&obj);
+    }
+    if (buildDepth_ > 0) {
+        obj.suspended_ = true;
+        built_.push_back(obj.Ref());
+    } else {
+        RefreshLive(obj);
+    }
+    return obj;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+    if (!tmpl) {
+        log_.Write("Instantiate: empty template");
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject& root = tmpl(*this);
+    ObjectRef ref = root.Ref();
+    if (parent) root.SetParent(parent, false);
+    root.GetTransform().SetPositionAndRotation(position, rotation);
+    EndBuild();
+    return ref.Get();
+}
+
+GameObject* World::Get(ObjectHandle h) const {
+    if (h.generation == 0 || h.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[h.index];
+    if (s.generation != h.generation || !s.obj) return nullptr;
+    return s.obj.get();
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyed_ || &obj->world_ != this) return;
+    // Collect the tree first: callbacks below may re-parent or create objects.
+    std::vector<GameObject*> tree{obj};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (GameObject* ch : tree[i]->children_) tree.push_back(ch);
+    for (GameObject* o : tree) o->destroyed_ = true;
+    // Not live any more: OnDisable runs, parent first, and the sequences stop.
+    for (GameObject* o : tree) RefreshLive(*o);
+    for (GameObject* o : tree) {
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            sequencer_.StopAll(c);
+            if (c->awoken_) c->OnDestroy();
+        }
+        for (auto& s : systems_) s->OnObjectDestroyed(*this, *o);
+    }
+    if (obj->parent_) RemoveChild(*obj->parent_, *obj);
+    obj->parent_ = nullptr;
+    for (GameObject* o : tree) {
+        Slot& s = slots_[o->handle_.index];
+        ++s.generation;  // every handle to it reads as missing from now on
+        if (s.generation == 0) s.generation = 1;
+        graveyard_.push_back(std::move(s.obj));
+        ++pendingFreeCount_;
+    }
+}
+
+void World::RemoveChild(GameObject& parent, GameObject& child) {
+    auto& v = parent.children_;
+    v.erase(std::remove(v.begin(), v.end(), &child), v.end());
+}
+
+void World::FreeDestroyed() {
+    if (graveyard_.empty()) return;
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](GameObject* o) { return o->destroyed_; }),
+                   objects_.end());
+    for (auto& g : graveyard_) freeSlots_.push_back(g->handle_.index);
+    // Component destructors may destroy more objects; keep going until nothing is left.
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    pendingFreeCount_ -= dead.size();
+    dead.clear();
+    if (!graveyard_.empty()) FreeDestroyed();
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (auto* o : objects_)
+        if (o->live_ && o->name_ == name) return o;
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (auto* o : objects_)
+        if (o->live_ && o->tag_ == tag) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto* o : objects_)
+        if (o->live_ && o->tag_ == tag) out.push_back(o);
+    return out;
+}
+
+GameObject* World::FindPath(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (auto* o : objects_) {
+        if (!o->live_ || o->parent_ || o->name_ != rootName) continue;
+        if (slash == std::string_view::npos) return o;
+        GameObject* found = o->FindChild(path.substr(slash + 1));
+        if (found && found->live_) return found;
+    }
+    return nullptr;
+}
+
+// ---- Liveness and lifecycle ---------------------------------------------------------------
+
+void World::RefreshLive(GameObject& obj) {
+    const bool should = !obj.destroyed_ && !obj.suspended_ && obj.activeSelf_ &&
+                        (!obj.parent_ || obj.parent_->live_);
+    if (should == obj.live_) return;
+    obj.live_ = should;
+    if (should)
+        BecameLive(obj);
+    else
+        BecameHidden(obj);
+}
+
+void World::BecameLive(GameObject& obj) {
+    for (auto& s : systems_) s->OnLiveChanged(*this, obj, true);
+    obj.awoken_ = true;
+    for (size_t k = 0; k < obj.components_.size(); ++k) {
+        Component& c = *obj.components_[k];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+            if (!obj.live_) return;  // it hid itself
+        }
+        if (c.enabled_ && !c.active_) {
+            ActivateComponent(c);
+            if (!obj.live_) return;
+        }
+    }
+    const std::vector<GameObject*> children = obj.children_;
+    for (GameObject* ch : children) {
+        if (!obj.live_) return;
+        if (ch->parent_ == &obj) RefreshLive(*ch);
+    }
+}
+
+void World::BecameHidden(GameObject& obj) {
+    for (auto& s : systems_) s->OnLiveChanged(*this, obj, false);
+    for (size_t k = 0; k < obj.components_.size(); ++k) {
+        Component& c = *obj.components_[k];
+        sequencer_.StopAll(&c);
+        if (c.active_) {
+            DeactivateComponent(c);
+            if (obj.live_) return;  // shown again from its own OnDisable
+        }
+    }
+    const std::vector<GameObject*> children = obj.children_;
+    for (GameObject* ch : children) {
+        if (obj.live_) return;
+        if (ch->parent_ == &obj) RefreshLive(*ch);
+    }
+}
+
+void World::ActivateComponent(Component& c) {
+    c.active_ = true;
+    c.OnEnable();
+    if (!c.started_) QueueStart(c);
+}
+
+void World::DeactivateComponent(Component& c) {
+    c.active_ = false;
+    c.OnDisable();
+}
+
+void World::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(Ref<Component>(&c));
+}
+
+void World::RunPendingStarts() {
+    // Start may enable more components; they start in the same pass.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->active_) continue;  // queued again when next enabled
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.clear();
+}
+
+void World::OnComponentAttached(GameObject& obj, Component& c) {
+    if (!obj.live_) return;  // wakes with its object
+    c.awoken_ = true;
+    c.Awake();
+    if (obj.live_ && c.enabled_ && !c.active_) ActivateComponent(c);
+}
+
+// ---- Building -----------------------------------------------------------------------------
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (buildDepth_ == 0) return;
+    if (--buildDepth_ > 0) return;
+    std::vector<ObjectRef> built = std::move(built_);
+    built_.clear();
+    // A kept object already in the world wins over a new copy of the same name.
+    for (const ObjectRef& r : built) {
+        GameObject* o = r.Get();
+        if (!o || o->parent_ || !o->keepAcrossLoads_) continue;
+        for (GameObject* other : objects_) {
+            if (other != o && !other->destroyed_ && !other->suspended_ && other->keepAcrossLoads_ &&
+                other->name_ == o->name_) {
+                Destroy(o);
+                break;
+            }
+        }
+    }
+    for (const ObjectRef& r : built)
+        if (GameObject* o = r.Get()) o->suspended_ = false;
+    for (const ObjectRef& r : built)
+        if (GameObject* o = r.Get()) RefreshLive(*o);
+}
+
+// ---- Messages -----------------------------------------------------------------------------
+
+bool World::SendMessage(GameObject* target, std::string_view method, const MessageArg& arg) {
+    bool handled = false;
+    if (target && target->live_) {
+        for (size_t k = 0; k < target->components_.size() && target->live_; ++k) {
+            Component& c = *target->components_[k];
+            if (!c.active_) continue;
+            for (size_t h = 0; h < c.handlers_.size(); ++h) {
+                if (c.handlers_[h].first != method) continue;
+                auto fn = c.handlers_[h].second;  // the handler may replace itself
+                fn(arg);
+                handled = true;
+                break;
+            }
+        }
+    }
+    if (!handled)
+        log_.Write("Message " + std::string(method) + " had no receiver on " +
+                   (target ? target->Path() : std::string("a missing object")));
+    return handled;
+}
+
+// ---- Frame --------------------------------------------------------------------------------
+
+void World::Step(float unscaledDeltaTime) {
+    float dt = std::isfinite(unscaledDeltaTime) ? unscaledDeltaTime : 0.0f;
+    dt = std::clamp(dt, 0.0f, time_.maximumDeltaTime);
+    inFrame_ = true;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = dt;
+    time_.unscaledTime += dt;
+    time_.deltaTime = dt * time_.timeScale;
+    time_.time += time_.deltaTime;
+
+    for (auto& s : systems_) s->BeginFrame(*this);
+    RunPendingStarts();
+
+    // Physics steps catch up with game time; a frame runs at most maxStepsPerFrame of them and
+    // drops the rest, so a slow frame slows the simulation instead of spiralling.
+    fixedAccumulator_ += time_.deltaTime;
+    const double fixed = time_.fixedDeltaTime;
+    int steps = 0;
+    const double frameTime = time_.time;
+    const float frameDelta = time_.deltaTime;
+    while (fixedAccumulator_ + 1e-9 >= fixed && steps < time_.maxStepsPerFrame) {
+        fixedAccumulator_ -= fixed;
+        ++steps;
+        time_.inFixedStep = true;
+        time_.fixedTime += fixed;
+        time_.time = time_.fixedTime;
+        time_.deltaTime = time_.fixedDeltaTime;
+        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+    }
+    if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
+    time_.time = frameTime;
+    time_.deltaTime = frameDelta;
+
+    RunPendingStarts();
+    ForEachLiveComponent([](Component& c) { c.Update(); });
+    sequencer_.Step();
+    for (auto& s : systems_) s->AfterUpdate(*this);
+    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+
+    scenes_.EndOfFrame();
+    FreeDestroyed();
+    for (auto& s : systems_) s->EndFrame(*this);
+    prefs_->Commit();
+    inFrame_ = false;
+}
+
+void World::RunFor(float seconds, float dt) {
+    if (dt <= 0) return;
+    const double end = time_.unscaledTime + seconds - 1e-9;
+    while (time_.unscaledTime < end) Step(dt);
+}
+
+void World::SetPreferences(std::unique_ptr<Preferences> prefs) {
+    if (!prefs) return;
+    if (prefs_) prefs_->Close();
+    prefs_ = std::move(prefs);
+}
+
+void World::Quit() {
+    quit_ = true;
+    prefs_->Close();
+}
+
+}  // namespace sl

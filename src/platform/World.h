@@ -1,0 +1,228 @@
+#pragma once
+// The world: every object of the running game, the frame loop and the per-world services
+// (time, sequences, random generator, log, preferences, scenes, engine systems).
+//
+// One frame (Step):
+//   1. systems sample input
+//   2. fixed steps of 0.02 s of game time (at most 8): FixedUpdate, then each system's
+//      FixedStep (physics, contacts)
+//   3. Update
+//   4. timed sequences resume
+//   5. LateUpdate
+//   6. a requested scene load happens; destroyed objects are freed; changed preferences are
+//      committed
+// The front end draws after Step returns.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Scenes.h"
+#include "platform/Sequence.h"
+#include "platform/Time.h"
+
+namespace sl {
+
+// A template: builds an object (with children and components) under construction; the world
+// activates it once the builder returns. It gets the world and returns the root it made.
+using Template = std::function<GameObject&(World&)>;
+
+class World {
+public:
+    // A world with an in-memory preferences store and the given random seed.
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Objects -------------------------------------------------------------------------
+    // Creates an object. Outside a build it is live at once (if its parent is), and components
+    // added later are woken as they are added; inside a build (scene load, template) it wakes
+    // when the build ends.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds a copy from a template at a position and rotation (world space) under parent.
+    GameObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // Destroys the object and its children: OnDisable and OnDestroy run now, handles read as
+    // missing now, memory is freed at the end of the frame. Safe inside the object's own
+    // callbacks; destroying twice does nothing.
+    void Destroy(GameObject* obj);
+    void Destroy(const ObjectRef& ref) { Destroy(ref.Get()); }
+
+    GameObject* Get(ObjectHandle h) const;
+    bool IsAlive(ObjectHandle h) const { return Get(h) != nullptr; }
+
+    // Finds among live objects, in creation order.
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // "Root/Child/Grandchild": a path from a root object; live objects only.
+    GameObject* FindPath(std::string_view path) const;
+    template <class T>
+    T* FindComponent() const {
+        for (auto* o : objects_)
+            if (o->live_)
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (auto* o : objects_)
+            if (o->live_)
+                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    // Every object not destroyed, in creation order (live or hidden).
+    const std::vector<GameObject*>& Objects() const { return objects_; }
+    size_t ObjectCount() const { return objects_.size() - pendingFreeCount_; }
+
+    // ---- Building ------------------------------------------------------------------------
+    // Objects created between BeginBuild and the matching EndBuild wake together at the end,
+    // in creation order. Builds nest; the outermost end activates.
+    void BeginBuild();
+    void EndBuild();
+    bool IsBuilding() const { return buildDepth_ > 0; }
+
+    // ---- Messages ------------------------------------------------------------------------
+    // Calls the handler of every enabled component of a live target that declares method.
+    // Returns whether anyone handled it; an unhandled message is dropped with a debug line.
+    bool SendMessage(GameObject* target, std::string_view method, const MessageArg& arg = {});
+
+    // Contact dispatch for the physics: calls fn on each enabled component of a live object.
+    template <class F>
+    void ForEachActiveComponent(GameObject& obj, F&& fn) {
+        for (size_t i = 0; i < obj.components_.size() && obj.live_; ++i) {
+            Component* c = obj.components_[i].get();
+            if (c->active_ && c->started_) fn(*c);
+        }
+    }
+
+    // ---- Frame ---------------------------------------------------------------------------
+    // Runs one frame of the given real length (clamped to Time::maximumDeltaTime).
+    void Step(float unscaledDeltaTime);
+    // Steps frames of dt until the given seconds of unscaled time have passed.
+    void RunFor(float seconds, float dt = 1.0f / 64.0f);
+    bool InFrame() const { return inFrame_; }
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+
+    // ---- Services ------------------------------------------------------------------------
+    Sequencer& GetSequencer() { return sequencer_; }
+    Random& GetRandom() { return random_; }
+    Log& GetLog() { return log_; }
+    Preferences& Prefs() { return *prefs_; }
+    void SetPreferences(std::unique_ptr<Preferences> prefs);
+    SceneManager& Scenes() { return scenes_; }
+
+    // Settings that live as long as the world, surviving scene loads (one per type).
+    template <class T>
+    T& Static() {
+        auto& slot = statics_[std::type_index(typeid(T))];
+        if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
+    // One instance per scene of a kind of component, cleared when the scene unloads.
+    template <class T>
+    void SetSingleton(T* c) {
+        singletons_[std::type_index(typeid(T))] = Ref<Component>(c);
+    }
+    template <class T>
+    T* GetSingleton() const {
+        auto it = singletons_.find(std::type_index(typeid(T)));
+        return it == singletons_.end() ? nullptr : static_cast<T*>(it->second.Get());
+    }
+
+    template <class S, class... Args>
+    S& AddSystem(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Quit: commits and checkpoints the store; the application loop stops.
+    void Quit();
+    bool QuitRequested() const { return quit_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+
+    struct Slot {
+        std::unique_ptr<GameObject> obj;
+        uint32_t generation = 1;
+    };
+
+    void RefreshLive(GameObject& obj);
+    void BecameLive(GameObject& obj);
+    void BecameHidden(GameObject& obj);
+    void ActivateComponent(Component& c);
+    void DeactivateComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunPendingStarts();
+    void OnComponentAttached(GameObject& obj, Component& c);
+    void DestroyTree(GameObject& obj);
+    void FreeDestroyed();
+    void RemoveChild(GameObject& parent, GameObject& child);
+
+    template <class F>
+    void ForEachLiveComponent(F&& fn) {
+        const size_t n = objects_.size();  // objects made during the pass wait for the next
+        for (size_t i = 0; i < n; ++i) {
+            GameObject* o = objects_[i];
+            if (!o->live_) continue;
+            for (size_t k = 0; k < o->components_.size() && o->live_; ++k) {
+                Component* c = o->components_[k].get();
+                if (c->active_ && c->started_) fn(*c);
+            }
+        }
+    }
+
+    Time time_;
+    Log log_;
+    Random random_;
+    std::unique_ptr<Preferences> prefs_;
+    Sequencer sequencer_;
+    SceneManager scenes_;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<GameObject*> objects_;  // creation order, destroyed ones until freed
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    size_t pendingFreeCount_ = 0;
+    uint64_t nextSerial_ = 1;
+
+    int buildDepth_ = 0;
+    std::vector<ObjectRef> built_;  // roots and children made during the current build
+    std::vector<Ref<Component>> pendingStart_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> statics_;
+    std::unordered_map<std::type_index, Ref<Component>> singletons_;
+
+    double fixedAccumulator_ = 0.0;
+    bool inFrame_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace sl
