@@ -1,0 +1,592 @@
+#include "platform/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+
+#include "platform/Log.h"
+
+namespace sl {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class PreferencesFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir_ = fs::temp_directory_path() /
+               ("streetline-prefs-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "profile.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Binary dumps make useless failure messages; the sizes and the path say enough.
+void ExpectSameBytes(const fs::path& p, const std::string& expected) {
+    const std::string actual = ReadBytes(p);
+    EXPECT_TRUE(actual == expected)
+        << p << " holds " << actual.size() << " bytes that differ from the " << expected.size()
+        << " expected";
+}
+
+void Sql(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// Floats compare by bits, so -0.0 and NaN must come back exactly.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::memcmp(fa, &std::get<float>(b), sizeof(float)) == 0;
+    }
+    return a == b;
+}
+
+std::string Describe(const PrefValue& v) {
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return "int " + std::to_string(*i);
+    if (const float* f = std::get_if<float>(&v)) return "float " + std::to_string(*f);
+    return "string '" + std::get<std::string>(v) + "'";
+}
+
+// ---------------------------------------------------------------- typed access
+
+struct Reads {
+    int32_t i;
+    float f;
+    std::string s;
+    bool operator==(const Reads&) const = default;
+};
+
+constexpr Reads kDefaults{-7, -1.5f, "default"};
+
+Reads ReadWithDefaults(const Preferences& p, const std::string& key) {
+    return {p.GetInt(key, kDefaults.i), p.GetFloat(key, kDefaults.f),
+            p.GetString(key, kDefaults.s)};
+}
+
+struct TypeCase {
+    const char* name;
+    PrefType type;
+    std::function<void(Preferences&, const std::string&)> set;
+    Reads expected;  // what the three typed reads return once this value is stored
+};
+
+const std::vector<TypeCase>& TypeCases() {
+    static const std::vector<TypeCase> cases = {
+        {"int",
+         PrefType::Int,
+         [](Preferences& p, const std::string& k) { p.SetInt(k, 42); },
+         {42, kDefaults.f, kDefaults.s}},
+        {"float",
+         PrefType::Float,
+         [](Preferences& p, const std::string& k) { p.SetFloat(k, 3.25f); },
+         {kDefaults.i, 3.25f, kDefaults.s}},
+        {"string",
+         PrefType::String,
+         [](Preferences& p, const std::string& k) { p.SetString(k, "fast"); },
+         {kDefaults.i, kDefaults.f, "fast"}},
+    };
+    return cases;
+}
+
+// Every type, then every other type written over it, then a delete; in memory and on file
+// (where the retyped value must also survive a reopen).
+TEST_F(PreferencesFile, TypedReadsPresenceAndDeleteOverEveryType) {
+    for (bool onFile : {false, true}) {
+        for (const TypeCase& first : TypeCases()) {
+            for (const TypeCase& second : TypeCases()) {
+                if (&first == &second) continue;
+                SCOPED_TRACE(std::string(onFile ? "file: " : "memory: ") + first.name + " then " +
+                             second.name);
+                const std::string key = std::string("k.") + first.name + "." + second.name;
+                Log log;
+                auto p = onFile ? std::make_unique<Preferences>(file_, &log)
+                                : std::make_unique<Preferences>();
+
+                EXPECT_EQ(ReadWithDefaults(*p, key), kDefaults);
+                EXPECT_FALSE(p->HasKey(key));
+                EXPECT_FALSE(p->TypeOf(key).has_value());
+
+                first.set(*p, key);
+                EXPECT_TRUE(p->HasKey(key));
+                EXPECT_EQ(p->TypeOf(key), first.type);
+                EXPECT_EQ(ReadWithDefaults(*p, key), first.expected);
+
+                second.set(*p, key);
+                EXPECT_EQ(p->TypeOf(key), second.type);
+                EXPECT_EQ(ReadWithDefaults(*p, key), second.expected);
+
+                if (onFile) {
+                    p->Commit();
+                    p.reset();
+                    p = std::make_unique<Preferences>(file_, &log);
+                    EXPECT_EQ(p->TypeOf(key), second.type);
+                    EXPECT_EQ(ReadWithDefaults(*p, key), second.expected);
+                }
+
+                p->DeleteKey(key);
+                EXPECT_FALSE(p->HasKey(key));
+                EXPECT_EQ(ReadWithDefaults(*p, key), kDefaults);
+                p->DeleteKey(key);  // deleting a missing key is harmless
+                EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- persistence
+
+TEST_F(PreferencesFile, ValuesSurviveReopenExactly) {
+    const std::string nulKey("nul\0key", 7);
+    const std::vector<std::pair<std::string, PrefValue>> values = {
+        {"int.min", std::numeric_limits<int32_t>::min()},
+        {"int.max", std::numeric_limits<int32_t>::max()},
+        {"int.zero", int32_t{0}},
+        {"float.tenth", 0.1f},
+        {"float.negzero", -0.0f},
+        {"float.denormal", std::numeric_limits<float>::denorm_min()},
+        {"float.max", std::numeric_limits<float>::max()},
+        {"float.inf", -std::numeric_limits<float>::infinity()},
+        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+        {"float.integral", 7.0f},
+        {"str.empty", std::string()},
+        {"str.nul", std::string("a\0b", 3)},
+        {"str.utf8", std::string("Z\xC3\xBCrich \xF0\x9F\x8F\x81")},
+        {"str.long", std::string(100000, 'x')},
+        {"'; DROP TABLE kv; --", std::string("quotes ' and \" kept")},
+        {"", int32_t{5}},
+        {nulKey, 1.5f},
+    };
+
+    std::map<std::string, PrefValue> expected(values.begin(), values.end());
+    {
+        Log log;
+        Preferences p(file_, &log);
+        ASSERT_TRUE(p.IsPersistent());
+        for (const auto& [key, value] : values) {
+            std::visit(
+                [&, &key = key](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int32_t>) p.SetInt(key, v);
+                    if constexpr (std::is_same_v<T, float>) p.SetFloat(key, v);
+                    if constexpr (std::is_same_v<T, std::string>) p.SetString(key, v);
+                },
+                value);
+        }
+        p.SetInt("doomed", 1);
+        p.SetInt("retyped", 1);
+        p.SetFloat("signflip", 0.0f);
+        p.Commit();
+        EXPECT_EQ(p.PendingCount(), 0u);
+
+        // Changes after a commit: a delete and a type change, flushed by Save.
+        p.DeleteKey("doomed");
+        p.SetString("retyped", "now text");
+        expected["retyped"] = std::string("now text");
+        p.SetFloat("signflip", -0.0f);  // equal to 0.0f, yet a different value to keep
+        expected["signflip"] = -0.0f;
+        p.Save();
+        EXPECT_EQ(p.PendingCount(), 0u);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+
+    Log log;
+    Preferences p(file_, &log);
+    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(p.All().size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        auto it = p.All().find(key);
+        ASSERT_NE(it, p.All().end()) << "missing key '" << key << "'";
+        EXPECT_TRUE(SameValue(it->second, value))
+            << key << ": got " << Describe(it->second) << ", want " << Describe(value);
+    }
+    EXPECT_FALSE(p.HasKey("doomed"));
+}
+
+TEST_F(PreferencesFile, DestructorCommitsWhatTheLastFrameLeftPending) {
+    {
+        Preferences p(file_, nullptr);
+        p.SetInt("committed", 1);
+        p.Commit();
+        p.SetInt("committed", 2);
+        p.SetString("pending", "yes");
+        p.DeleteKey("never.existed");
+        EXPECT_EQ(p.PendingCount(), 2u);
+    }
+    Preferences p(file_, nullptr);
+    EXPECT_EQ(p.GetInt("committed"), 2);
+    EXPECT_EQ(p.GetString("pending"), "yes");
+}
+
+TEST_F(PreferencesFile, CloseEmptiesTheJournalAndTheStoreKeepsWorking) {
+    Preferences p(file_, nullptr);
+    for (int i = 0; i < 200; ++i) p.SetString("key." + std::to_string(i), std::string(200, 'v'));
+    p.Commit();
+    const fs::path wal = fs::path(file_.string() + "-wal");
+    ASSERT_GT(fs::file_size(wal), 0u);
+
+    p.Close();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+
+    // Close is also "going to the background": the game may come back and keep writing.
+    p.SetInt("after.close", 9);
+    p.Commit();
+    EXPECT_EQ(p.PendingCount(), 0u);
+    Preferences other(file_, nullptr);
+    EXPECT_EQ(other.GetInt("after.close"), 9);
+    EXPECT_EQ(other.All().size(), 201u);
+}
+
+TEST_F(PreferencesFile, FailedCommitKeepsChangesPendingAndRetries) {
+    Log log;
+    Preferences p(file_, &log);
+    p.SetInt("kept", 1);
+    p.Commit();
+
+    // Another connection holding the write lock makes our commits fail.
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    p.SetInt("kept", 2);
+    p.SetString("new", "value");
+    p.DeleteKey("kept");
+    p.SetInt("kept", 3);
+    p.Commit();
+    EXPECT_EQ(p.PendingCount(), 2u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("'" + file_.string() + "'"), std::string::npos) << log.Lines()[0];
+    p.Commit();  // the same failure next frame is not logged again
+    EXPECT_EQ(p.PendingCount(), 2u);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(p.GetInt("kept"), 3);
+
+    ASSERT_EQ(sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(blocker);
+    p.Commit();
+    EXPECT_EQ(p.PendingCount(), 0u);
+
+    Preferences reopened(file_, nullptr);
+    EXPECT_EQ(reopened.GetInt("kept"), 3);
+    EXPECT_EQ(reopened.GetString("new"), "value");
+}
+
+TEST_F(PreferencesFile, CreatesMissingParentFolders) {
+    const fs::path deep = dir_ / "a" / "b" / "c" / "profile.db";
+    {
+        Preferences p(deep, nullptr);
+        EXPECT_TRUE(p.IsPersistent());
+        p.SetInt("x", 1);
+    }
+    EXPECT_TRUE(fs::is_regular_file(deep));
+    EXPECT_EQ(Preferences(deep, nullptr).GetInt("x"), 1);
+}
+
+TEST_F(PreferencesFile, UnopenablePathFallsBackToMemory) {
+    // A regular file where the folder should be: fails the same way for every user, root too.
+    WriteBytes(dir_ / "blocker", "not a folder");
+    const fs::path path = dir_ / "blocker" / "profile.db";
+    Log log;
+    Preferences p(path, &log);
+    EXPECT_FALSE(p.IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path.string()), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "not a folder");
+
+    p.SetFloat("volume", 0.5f);
+    p.Commit();
+    EXPECT_EQ(p.PendingCount(), 0u);
+    EXPECT_EQ(p.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(PreferencesDefaultPath, FollowsXdgDataHomeElseHome) {
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto savedXdg = saved("XDG_DATA_HOME");
+    const auto savedHome = saved("HOME");
+
+    struct Case {
+        std::optional<std::string> xdg;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/streetline/profile.db"},
+        {"", "/home/racer/.local/share/streetline/profile.db"},
+        {std::nullopt, "/home/racer/.local/share/streetline/profile.db"},
+    };
+    setenv("HOME", "/home/racer", 1);
+    for (const Case& c : cases) {
+        if (c.xdg) {
+            setenv("XDG_DATA_HOME", c.xdg->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(Preferences::DefaultPath(), c.expected)
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)");
+    }
+
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v) {
+            setenv(name, v->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    };
+    restore("XDG_DATA_HOME", savedXdg);
+    restore("HOME", savedHome);
+}
+
+// ---------------------------------------------------------------- crash safety
+
+int32_t Checksum(int32_t frame) {
+    return static_cast<int32_t>(static_cast<uint32_t>(frame) * 2654435761u);
+}
+std::string FrameKey(int32_t frame) {
+    return "frame." + std::to_string(frame);
+}
+
+// The child: frames of writes, each committed and then reported on the pipe. Never returns.
+[[noreturn]] void RunFrames(const fs::path& file, int reportFd) {
+    Log log;
+    Preferences p(file, &log);
+    if (!p.IsPersistent()) _exit(2);
+    for (int32_t frame = 0; frame < 1000000; ++frame) {
+        p.SetInt("frame", frame);
+        p.SetInt("frame.check", Checksum(frame));
+        p.SetFloat("frame.time", static_cast<float>(frame) / 60.0f);
+        p.SetString(FrameKey(frame), std::to_string(Checksum(frame)));
+        p.Commit();
+        if (p.PendingCount() != 0) _exit(3);
+        if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(4);
+    }
+    _exit(0);
+}
+
+TEST_F(PreferencesFile, SigkillAfterACommitLosesNothingCommitted) {
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path file = dir_ / ("crash" + std::to_string(round) + ".db");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            RunFrames(file, fds[1]);
+        }
+        close(fds[1]);
+
+        const int killAfter = std::uniform_int_distribution<int>(1, 40)(rng);
+        int32_t lastReported = -1;
+        int32_t frame = 0;
+        for (int n = 0; n < killAfter && read(fds[0], &frame, sizeof frame) == sizeof frame; ++n) {
+            lastReported = frame;
+        }
+        kill(pid, SIGKILL);
+        // Frames the child reported before the kill landed count as committed too.
+        while (read(fds[0], &frame, sizeof frame) == sizeof frame) lastReported = frame;
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended on its own, status " << status;
+        ASSERT_GE(lastReported, killAfter - 1);
+
+        Log log;
+        Preferences p(file, &log);
+        ASSERT_FALSE(p.MovedAside().has_value()) << log.Lines().front();
+        EXPECT_TRUE(log.Lines().empty());
+        for (int32_t f = 0; f <= lastReported; ++f) {
+            ASSERT_EQ(p.GetString(FrameKey(f), "missing"), std::to_string(Checksum(f)))
+                << "frame " << f << " of " << lastReported;
+        }
+        // The child may have committed one more frame before it could report it.
+        const int32_t counter = p.GetInt("frame", -1);
+        EXPECT_TRUE(counter == lastReported || counter == lastReported + 1)
+            << counter << " vs " << lastReported;
+        EXPECT_EQ(p.GetInt("frame.check"), Checksum(counter));
+        EXPECT_EQ(p.GetFloat("frame.time"), static_cast<float>(counter) / 60.0f);
+        if (HasFailure()) return;
+    }
+}
+
+// ---------------------------------------------------------------- damaged files
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+std::string Garbage(size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+const std::vector<DamageCase>& DamageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"garbage with a garbage journal",
+         [](const fs::path& p) {
+             WriteBytes(p, Garbage(8192, 1));
+             WriteBytes(p.string() + "-wal", Garbage(4096, 2));
+         }},
+        {"a few bytes of text", [](const fs::path& p) { WriteBytes(p, "hello, profile"); }},
+        {"kv without the type column",
+         [](const fs::path& p) {
+             Sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('name', 'Ana');");
+         }},
+        {"kv as a rowid table",
+         [](const fs::path& p) {
+             Sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+                 "INSERT INTO kv VALUES('name', 2, 'Ana');");
+         }},
+        {"kv as a view",
+         [](const fs::path& p) {
+             Sql(p, "CREATE VIEW kv AS SELECT 'name' AS key, 2 AS type, 'Ana' AS value;");
+         }},
+        {"a row of unknown type",
+         [](const fs::path& p) {
+             Sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('name', 2, 'Ana'), ('odd', 9, 1);");
+         }},
+        {"an int row holding text",
+         [](const fs::path& p) {
+             Sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('laps', 0, 'three');");
+         }},
+        {"an int row out of 32-bit range",
+         [](const fs::path& p) {
+             Sql(p,
+                 "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('laps', 0, 4294967296);");
+         }},
+        {"another program's database",
+         [](const fs::path& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
+        {"a profile with a trashed page",
+         [](const fs::path& p) {
+             {
+                 Preferences prefs(p, nullptr);
+                 for (int i = 0; i < 400; ++i) {
+                     prefs.SetString("key." + std::to_string(i), std::string(100, 'a' + i % 26));
+                 }
+             }
+             std::string bytes = ReadBytes(p);
+             ASSERT_GT(bytes.size(), 4u * 4096u);
+             std::memset(bytes.data() + 2 * 4096, 0xAB, 4096);
+             WriteBytes(p, bytes);
+         }},
+    };
+    return cases;
+}
+
+TEST_F(PreferencesFile, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
+    const std::regex dated(std::regex_replace(file_.filename().string(), std::regex("\\."), "\\.") +
+                           "\\.corrupt-\\d{8}-\\d{6}(-\\d+)?");
+    for (const DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file_);
+        if (HasFatalFailure()) return;
+        const std::string original = ReadBytes(file_);
+        const fs::path wal = file_.string() + "-wal";
+        const bool hadWal = fs::exists(wal);
+        const std::string originalWal = hadWal ? ReadBytes(wal) : "";
+
+        Log log;
+        {
+            Preferences p(file_, &log);
+            ASSERT_TRUE(p.MovedAside().has_value());
+            const fs::path aside = *p.MovedAside();
+            EXPECT_EQ(aside.parent_path(), file_.parent_path());
+            EXPECT_TRUE(std::regex_match(aside.filename().string(), dated)) << aside;
+            ExpectSameBytes(aside, original);
+            if (hadWal) {
+                ExpectSameBytes(aside.string() + "-wal", originalWal);
+            }
+
+            ASSERT_EQ(log.Lines().size(), 1u);
+            const std::string& line = log.Lines()[0];
+            EXPECT_NE(line.find("'" + file_.string() + "'"), std::string::npos) << line;
+            EXPECT_NE(line.find("'" + aside.string() + "'"), std::string::npos) << line;
+
+            EXPECT_TRUE(p.IsPersistent());
+            EXPECT_TRUE(p.All().empty());
+            p.SetString("name", "fresh");
+        }
+        Preferences reopened(file_, &log);
+        EXPECT_FALSE(reopened.MovedAside().has_value());
+        EXPECT_EQ(reopened.GetString("name"), "fresh");
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST_F(PreferencesFile, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    std::vector<std::pair<fs::path, std::string>> copies;
+    for (uint32_t i = 0; i < 3; ++i) {
+        const std::string bytes = Garbage(4096, 100 + i);
+        WriteBytes(file_, bytes);
+        fs::remove(file_.string() + "-wal");
+        fs::remove(file_.string() + "-shm");
+        Log log;
+        Preferences p(file_, &log);
+        ASSERT_TRUE(p.MovedAside().has_value());
+        copies.emplace_back(*p.MovedAside(), bytes);
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(copies[i].first, copies[j].first);
+        ExpectSameBytes(copies[i].first, copies[i].second);
+    }
+}
+
+}  // namespace
+}  // namespace sl
