@@ -57,7 +57,7 @@ void SceneManager::EndOfFrame() {
 }
 
 void SceneManager::DoLoad(const std::string& name) {
-    for (auto& s : world_.systems_) s->OnSceneUnloading(world_);
+    for (size_t i = 0; i < world_.systems_.size(); ++i) world_.systems_[i]->OnSceneUnloading(world_);
     const std::vector<GameObject*> objects = world_.objects_;
     for (GameObject* o : objects)
         if (!o->IsDestroyed() && !o->GetParent() && !o->KeepsAcrossLoads()) world_.Destroy(o);

@@ -85,7 +85,8 @@ void World::Destroy(GameObject* obj) {
             sequencer_.StopAll(c);
             if (c->awoken_) c->OnDestroy();
         }
-        for (auto& s : systems_) s->OnObjectDestroyed(*this, *o);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnObjectDestroyed(*this, *o);
     }
     if (obj->parent_) RemoveChild(*obj->parent_, *obj);
     obj->parent_ = nullptr;
@@ -162,7 +163,7 @@ void World::RefreshLive(GameObject& obj) {
 }
 
 void World::BecameLive(GameObject& obj) {
-    for (auto& s : systems_) s->OnLiveChanged(*this, obj, true);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLiveChanged(*this, obj, true);
     obj.awoken_ = true;
     for (size_t k = 0; k < obj.components_.size(); ++k) {
         Component& c = *obj.components_[k];
@@ -184,7 +185,7 @@ void World::BecameLive(GameObject& obj) {
 }
 
 void World::BecameHidden(GameObject& obj) {
-    for (auto& s : systems_) s->OnLiveChanged(*this, obj, false);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLiveChanged(*this, obj, false);
     for (size_t k = 0; k < obj.components_.size(); ++k) {
         Component& c = *obj.components_[k];
         sequencer_.StopAll(&c);
@@ -299,7 +300,8 @@ void World::Step(float unscaledDeltaTime) {
     time_.deltaTime = dt * time_.timeScale;
     time_.time += time_.deltaTime;
 
-    for (auto& s : systems_) s->BeginFrame(*this);
+    // By index: a hook may add a system (a component asking for a service for the first time).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
     RunPendingStarts();
 
     // Physics steps catch up with game time; a frame runs at most maxStepsPerFrame of them and
@@ -317,7 +319,8 @@ void World::Step(float unscaledDeltaTime) {
         time_.time = time_.fixedTime;
         time_.deltaTime = time_.fixedDeltaTime;
         ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : systems_) s->FixedStep(*this, time_.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
     }
     if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
@@ -327,12 +330,12 @@ void World::Step(float unscaledDeltaTime) {
     RunPendingStarts();
     ForEachLiveComponent([](Component& c) { c.Update(); });
     sequencer_.Step();
-    for (auto& s : systems_) s->AfterUpdate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(*this);
     ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
 
     scenes_.EndOfFrame();
     FreeDestroyed();
-    for (auto& s : systems_) s->EndFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     prefs_->Commit();
     inFrame_ = false;
 }
