@@ -1,77 +1,76 @@
-// streetline: the game's executable. Headless for now: builds a scene and runs frames.
+// streetline: the game's executable. Headless for now: runs a script, the demo script, or a
+// number of frames against a scene. Options: platform/script/HeadlessOptions.h; the script
+// language: docs/SCRIPTS.md.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "platform/World.h"
+#include "platform/script/HeadlessOptions.h"
+#include "platform/script/ScriptRunner.h"
 
 namespace {
 
-struct Options {
-    std::string scene = "Boot";
-    std::string profile;
-    uint64_t seed = 1;
-    int frames = 600;
-    bool headless = false;
-};
+constexpr float kFrameLength = sl::ScriptRunner::kDefaultFrameLength;
 
-int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "streetline: %s\n"
-                 "usage: streetline --headless [--scene NAME] [--frames N] [--profile PATH] "
-                 "[--seed N]\n",
-                 why);
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "streetline: %s\n%s", why.c_str(), sl::HeadlessUsage());
     return 2;
+}
+
+std::string SceneList(sl::World& world) {
+    std::string out;
+    for (const auto& n : world.Scenes().Names()) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options opt;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto next = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
-        if (a == "--headless" || a == "--demo") {
-            opt.headless = true;
-        } else if (a == "--has-window") {
-            return 1;  // no window front end in this build
-        } else if (a == "--scene") {
-            const char* v = next("scene");
-            if (!v) return Usage("--scene needs a name");
-            opt.scene = v;
-        } else if (a == "--profile") {
-            const char* v = next("profile");
-            if (!v) return Usage("--profile needs a path");
-            opt.profile = v;
-        } else if (a == "--frames") {
-            const char* v = next("frames");
-            if (!v) return Usage("--frames needs a number");
-            opt.frames = std::atoi(v);
-        } else if (a == "--seed") {
-            const char* v = next("seed");
-            if (!v) return Usage("--seed needs a number");
-            opt.seed = std::strtoull(v, nullptr, 10);
-        } else {
-            return Usage(("unknown option " + a).c_str());
-        }
-    }
+    const sl::ParsedOptions parsed =
+        sl::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) return Usage(parsed.error);
+    const sl::HeadlessOptions& opt = *parsed.options;
+    if (opt.hasWindowQuery) return 1;  // no window front end in this build
 
     sl::World world(opt.seed);
     world.GetLog().SetEcho(stderr);
-    const auto path = opt.profile.empty() ? sl::Preferences::DefaultPath()
-                                          : std::filesystem::path(opt.profile);
-    world.SetPreferences(std::make_unique<sl::Preferences>(path, &world.GetLog()));
     sl::content::RegisterScenes(world);
-    if (!world.Scenes().Load(opt.scene)) return 2;
-    for (int f = 0; f < opt.frames && !world.QuitRequested(); ++f) world.Step(1.0f / 60.0f);
-    std::printf("streetline: ran %d frames of scene %s (%.2f s of game time)\n", opt.frames,
-                opt.scene.c_str(), world.GetTime().time);
+    if (!world.Scenes().Has(opt.scene))
+        return Usage("no scene is called '" + opt.scene + "' (scenes: " + SceneList(world) + ")");
+
+    sl::ScriptRunner runner(world);
+    runner.SetFrameLength(kFrameLength);
+    runner.SetOutput(stdout, stderr);
+    // Verbs and probes that other engine parts add (the autopilot, the player probe) are
+    // registered here, before the script is loaded: the check rejects verbs it does not know.
+
+    const std::string script =
+        opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;
+    // The whole script is checked before the profile is opened or the scene built, so a
+    // malformed line changes nothing at all.
+    if (!script.empty() && !runner.LoadFile(script)) return runner.ExitCode();
+
+    // The demo writes to the profile; unless told where, it keeps the player's own out of it
+    // and runs on the world's in-memory store.
+    if (!opt.demo || !opt.profile.empty()) {
+        const auto profile = opt.profile.empty() ? sl::Preferences::DefaultPath()
+                                                 : std::filesystem::path(opt.profile);
+        world.SetPreferences(std::make_unique<sl::Preferences>(profile, &world.GetLog()));
+    }
+    world.Scenes().Load(opt.scene);
+
+    int code = 0;
+    if (!script.empty()) {
+        code = runner.Run();
+    } else {
+        for (int f = 0; f < opt.frames && !world.QuitRequested(); ++f) world.Step(kFrameLength);
+        std::printf("streetline: ran %d frames of scene %s (%.3f s of game time)\n", opt.frames,
+                    opt.scene.c_str(), world.GetTime().time);
+    }
     world.Quit();
-    return 0;
+    return code;
 }

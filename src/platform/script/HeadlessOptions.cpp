@@ -1,0 +1,64 @@
+#include "platform/script/HeadlessOptions.h"
+
+#include "platform/script/ScriptSyntax.h"
+
+namespace sl {
+
+const char* HeadlessUsage() {
+    return "usage: streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME]\n"
+           "       streetline --headless --demo [--profile PATH] [--seed N]\n"
+           "       streetline --headless [--frames N] [--profile PATH] [--seed N] [--scene NAME]\n"
+           "exit codes: 0 passed, 1 an expectation failed, 2 malformed script or bad usage\n";
+}
+
+ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
+    HeadlessOptions o;
+    auto fail = [](std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
+        auto value = [&]() -> const std::string& { return args[++i]; };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--has-window") {
+            o.hasWindowQuery = true;
+        } else if (a == "--script" || a == "--profile" || a == "--scene" || a == "--seed" ||
+                   a == "--frames") {
+            if (!hasValue) return fail(a + " needs a value");
+            const std::string& v = value();
+            if (a == "--script") {
+                o.script = v;
+            } else if (a == "--profile") {
+                o.profile = v;
+            } else if (a == "--scene") {
+                o.scene = v;
+                o.sceneGiven = true;
+            } else if (a == "--seed") {
+                const auto n = ParseInt64(v);
+                if (!n || *n < 0) return fail("--seed needs a whole number >= 0, not '" + v + "'");
+                o.seed = static_cast<uint64_t>(*n);
+            } else {
+                const auto n = ParseInt(v);
+                if (!n || *n < 0)
+                    return fail("--frames needs a whole number >= 0, not '" + v + "'");
+                o.frames = *n;
+                o.framesGiven = true;
+            }
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.hasWindowQuery) return {o, {}};
+    if (!o.headless) return fail("this build runs headless only: pass --headless");
+    if (o.demo && !o.script.empty()) return fail("--demo and --script exclude each other");
+    if (o.demo && o.sceneGiven)
+        return fail("--demo runs its own scene; --scene goes with --script");
+    if (o.demo) o.scene = HeadlessOptions::kDemoScene;
+    if (o.framesGiven && (o.demo || !o.script.empty()))
+        return fail("--frames runs without a script; a script says its own frames");
+    return {o, {}};
+}
+
+}  // namespace sl

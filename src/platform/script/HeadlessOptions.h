@@ -1,0 +1,46 @@
+#pragma once
+// The executable's command line, parsed apart from main so that tests can drive it:
+//
+//   streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME]
+//   streetline --headless --demo        [--profile PATH] [--seed N]
+//   streetline --headless [--frames N]  [--profile PATH] [--seed N] [--scene NAME]
+//   streetline --has-window             (exits 0 when this build can open a window)
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sl {
+
+struct HeadlessOptions {
+    static constexpr const char* kDefaultScene = "RunnerTest";
+    // The demo script is written for this scene, whatever the default becomes.
+    static constexpr const char* kDemoScene = "RunnerTest";
+    static constexpr int kDefaultFrames = 600;
+
+    bool headless = false;
+    bool demo = false;
+    bool hasWindowQuery = false;
+    std::string script;   // empty: no script
+    std::string profile;  // empty: the default profile location
+    std::string scene = kDefaultScene;
+    bool sceneGiven = false;
+    uint64_t seed = 1;
+    int frames = kDefaultFrames;  // frames to run without a script
+    bool framesGiven = false;
+};
+
+struct ParsedOptions {
+    std::optional<HeadlessOptions> options;  // set when the command line is usable
+    std::string error;                       // why it is not
+};
+
+// Parses argv[1..]. Every problem is a usage error: unknown option, missing or bad value,
+// conflicting modes (--script with --demo, --frames with a script), nothing to do.
+ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args);
+
+// The usage text printed with a usage error.
+const char* HeadlessUsage();
+
+}  // namespace sl

@@ -1,0 +1,199 @@
+#include "platform/script/ScriptRunner.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "platform/World.h"
+#include "platform/script/ScriptTargets.h"
+
+namespace sl {
+
+namespace {
+
+// A float pref printed through double shows float noise (0.1f -> 0.10000000149011612); the
+// shortest decimal that reads back as the same float is what the game wrote.
+double ShortestDouble(float v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    *res.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(World& world) : world_(world) {
+    RegisterBuiltins();
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::RegisterCommand(const std::string& verb, ScriptCommand run,
+                                   std::function<std::string(const std::string& args)> validate) {
+    commands_[verb] = Entry{std::move(run), std::move(validate)};
+}
+
+void ScriptRunner::SetPlayerProbe(std::function<std::optional<PlayerProbe>(World&)> probe) {
+    probe_ = std::move(probe);
+}
+
+void ScriptRunner::SetFrameLength(float seconds) {
+    if (seconds > 0 && seconds <= world_.GetTime().maximumDeltaTime) frameLength_ = seconds;
+}
+
+void ScriptRunner::Report(std::FILE* stream, int line, const std::string& message) {
+    // Line 0: about the script as a whole.
+    std::string text = (line > 0 ? "script:" + std::to_string(line) + ": " : "script: ") + message;
+    if (stream) {
+        std::fprintf(stream, "%s\n", text.c_str());
+        std::fflush(stream);
+    }
+    messages_.push_back(std::move(text));
+}
+
+// ---- Loading and the up-front check -------------------------------------------------------
+
+bool ScriptRunner::Load(std::string_view text) {
+    lines_ = SplitScript(text);
+    exitCode_ = kPassed;
+    failedLine_ = 0;
+    loaded_ = false;
+    int malformed = 0;
+    for (const ScriptLine& line : lines_) {
+        std::string problem;
+        auto it = commands_.find(line.verb);
+        if (it == commands_.end())
+            problem = "unknown verb '" + line.verb + "'";
+        else if (it->second.validate)
+            problem = it->second.validate(line.args);
+        if (problem.empty()) continue;
+        Report(err_, line.number, problem);
+        if (exitCode_ == kPassed) failedLine_ = line.number;
+        exitCode_ = kMalformed;
+        ++malformed;
+    }
+    if (exitCode_ == kMalformed) {
+        Report(err_, 0,
+               std::to_string(malformed) + (malformed == 1 ? " line is" : " lines are") +
+                   " malformed; nothing was run");
+        return false;
+    }
+    loaded_ = true;
+    return true;
+}
+
+bool ScriptRunner::LoadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        lines_.clear();
+        loaded_ = false;
+        exitCode_ = kMalformed;
+        failedLine_ = 0;
+        Report(err_, 0, "cannot read " + path.string());
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return Load(text);
+}
+
+// ---- Running ------------------------------------------------------------------------------
+
+int ScriptRunner::Run() {
+    if (!loaded_) {
+        if (exitCode_ == kPassed) {
+            exitCode_ = kMalformed;
+            Report(err_, 0, "no script loaded");
+        }
+        return exitCode_;
+    }
+    loaded_ = false;  // a script runs once
+    for (const ScriptLine& line : lines_) {
+        const Entry& cmd = commands_.at(line.verb);
+        for (bool first = true;; first = false) {
+            if (world_.QuitRequested()) {
+                exitCode_ = kFailed;
+                failedLine_ = line.number;
+                Report(err_, line.number, "the game quit before this line could run");
+                Finish();
+                return exitCode_;
+            }
+            const ScriptResult r = cmd.run(world_, line.args, first);
+            if (r.kind == ScriptResult::Kind::Done) {
+                if (!r.message.empty()) Report(out_, line.number, r.message);
+                break;
+            }
+            if (r.kind == ScriptResult::Kind::Again) {
+                world_.Step(frameLength_);
+                ++framesRun_;
+                continue;
+            }
+            exitCode_ = r.kind == ScriptResult::Kind::Failed ? kFailed : kMalformed;
+            failedLine_ = line.number;
+            Report(err_, line.number, r.message.empty() ? std::string("failed") : r.message);
+            Finish();
+            return exitCode_;
+        }
+    }
+    Finish();
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "passed: %zu lines, %llu frames, %.3f s", lines_.size(),
+                  static_cast<unsigned long long>(framesRun_), world_.GetTime().unscaledTime);
+    Report(out_, 0, summary);
+    return exitCode_;
+}
+
+void ScriptRunner::Finish() {
+    // Whatever the outcome, what the run wrote to the profile is on disk when it returns.
+    world_.Prefs().Save();
+}
+
+// ---- Dump ---------------------------------------------------------------------------------
+
+nlohmann::json ScriptRunner::Dump() const {
+    using nlohmann::json;
+    json prefs = json::object();
+    for (const auto& [key, value] : world_.Prefs().All()) {
+        if (const auto* i = std::get_if<int32_t>(&value))
+            prefs[key] = *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            prefs[key] = ShortestDouble(*f);
+        else
+            prefs[key] = std::get<std::string>(value);
+    }
+    json objects = json::array();
+    for (const GameObject* o : world_.Objects())
+        if (o->IsLive()) objects.push_back(o->Path());
+    json texts = json::object();
+    for (const auto& [path, text] : ScriptTargets::AllTexts(world_)) {
+        // Two live siblings may share a name; keep both rather than lose one.
+        std::string key = path;
+        for (int n = 2; texts.contains(key); ++n) key = path + "#" + std::to_string(n);
+        texts[key] = text;
+    }
+    json player = nullptr;
+    if (probe_) {
+        if (const auto p = probe_(world_)) {
+            player = json{{"position",
+                           {ShortestDouble(p->position.x), ShortestDouble(p->position.y),
+                            ShortestDouble(p->position.z)}},
+                          {"speedKmh", ShortestDouble(p->speedKmh)}};
+        }
+    }
+    return json{{"prefs", prefs},
+                {"objects", objects},
+                {"texts", texts},
+                {"player", player},
+                {"log", world_.GetLog().Lines()},
+                {"scene", world_.Scenes().ActiveName()},
+                {"frame", world_.GetTime().frameCount}};
+}
+
+std::string ScriptRunner::DumpText() const {
+    // Typed or logged bytes need not be UTF-8; a dump must never throw over them.
+    return Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace sl

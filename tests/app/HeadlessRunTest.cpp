@@ -1,0 +1,215 @@
+// The streetline executable run headless, as CI and players run it: exit codes, line numbers,
+// determinism by seed, and a profile that keeps what a failing script wrote.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Preferences.h"
+
+namespace sl {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ctest sets STREETLINE_BIN; run by hand, the binary sits beside the tests in the build tree.
+fs::path Binary() {
+    if (const char* env = std::getenv("STREETLINE_BIN"); env && *env) return env;
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src/app/streetline";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> n{0};
+        dir_ = fs::temp_directory_path() /
+               ("streetline-app-" + std::to_string(getpid()) + "-" + std::to_string(n++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(fs::exists(Binary())) << Binary() << " is missing; set STREETLINE_BIN";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+
+    fs::path WriteScript(const std::string& text, const std::string& name = "test.script") {
+        const fs::path p = Path(name);
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // Runs the binary with args; stdout and stderr go to files so nothing can block.
+    Outcome Launch(std::vector<std::string> args) {
+        const fs::path out = Path("stdout.txt"), err = Path("stderr.txt");
+        const std::string bin = Binary().string();
+        std::vector<char*> argv{const_cast<char*>(bin.c_str())};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            // Keep the child's environment but never touch the real profile folder.
+            setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+            execv(bin.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(out);
+        r.err = ReadFile(err);
+        return r;
+    }
+
+    // Runs a script against the test scene with a profile in the test's folder.
+    Outcome RunScript(const std::string& text, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--script", WriteScript(text).string(),
+                                      "--profile", Path("profile.db").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Launch(args);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(HeadlessRun, PassingScriptExitsZero) {
+    const Outcome r = RunScript(
+        "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"
+        "type NameField <b>Bo</b>\nexpect text Greeting Hello, <b>Bo</b>\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("script: passed: 5 lines"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("RunnerTest: details shown"), std::string::npos) << r.err;  // log echo
+}
+
+TEST_F(HeadlessRun, FailedExpectationExitsOneNamingItsLine) {
+    const Outcome r = RunScript(
+        "frames 2\n\n# the clock has not ticked yet\nexpect text Clock Clock 9\nframes 1\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("script:4: Canvas/Menu/Clock shows 'Clock 0', expected 'Clock 9'"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(HeadlessRun, UntilTimeOutFailsWithItsLine) {
+    const Outcome r = RunScript("frames 1\nuntil Details shown 1\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("script:2: Details not shown after 1 s: Canvas/Details is hidden"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(HeadlessRun, MalformedLineExitsTwoAndNothingRuns) {
+    const fs::path dump = Path("early.json");
+    const Outcome r = RunScript("set pref Ran int 1\ndump " + dump.string() +
+                                "\nclick SaveScore\nwiat 1\nframes 10\n");
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("script:4: unknown verb 'wiat'"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dump));
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_FALSE(profile.HasKey("Ran"));
+    EXPECT_FALSE(profile.HasKey("RunnerTestSaves"));
+}
+
+TEST_F(HeadlessRun, StoreIsCommittedWhenTheScriptFails) {
+    const Outcome r = RunScript(
+        "set pref Before int 7\nclick SaveScore\nset pref Name string Ann\n"
+        "expect shown Nobody\nset pref After int 1\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_EQ(profile.GetInt("Before"), 7);
+    EXPECT_EQ(profile.GetInt("RunnerTestSaves"), 1);
+    EXPECT_EQ(profile.GetString("Name"), "Ann");
+    EXPECT_FALSE(profile.HasKey("After"));
+}
+
+TEST_F(HeadlessRun, SameSeedSameDumpOtherSeedOtherLuck) {
+    const std::string body =
+        "click OpenPanel\nhold Throttle 0.5\nwait 1.5\ntype NameField Cy\nclick SaveScore\ndump ";
+    auto dumpWith = [&](const std::string& seed, const std::string& name) {
+        fs::remove(Path("profile.db"));
+        const Outcome r = RunScript(body + Path(name).string() + "\n", {"--seed", seed});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return ReadFile(Path(name));
+    };
+    const std::string a = dumpWith("5", "a.json");
+    const std::string b = dumpWith("5", "b.json");
+    const std::string c = dumpWith("6", "c.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    const auto ja = nlohmann::json::parse(a), jc = nlohmann::json::parse(c);
+    EXPECT_NE(ja["texts"]["Canvas/Menu/Lucky"], jc["texts"]["Canvas/Menu/Lucky"]);
+    auto withoutLuck = [](nlohmann::json j) {
+        j["texts"].erase("Canvas/Menu/Lucky");
+        return j;
+    };
+    EXPECT_EQ(withoutLuck(ja), withoutLuck(jc));  // the seed moves nothing else in this scene
+    EXPECT_EQ(ja["texts"]["Canvas/Menu/Odometer"], "Odometer 7.5 m");
+    EXPECT_EQ(ja["prefs"]["RunnerTestSaves"], 1);
+    EXPECT_EQ(ja["scene"], "RunnerTest");
+}
+
+TEST_F(HeadlessRun, DemoPassesAndLeavesTheDefaultProfileAlone) {
+    const Outcome r = Launch({"--headless", "--demo"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("script: passed"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(Path("streetline")));  // XDG_DATA_HOME points here
+}
+
+TEST_F(HeadlessRun, FramesWithoutAScriptAndUsageErrors) {
+    Outcome r = Launch({"--headless", "--frames", "5", "--scene", "Boot", "--profile",
+                        Path("profile.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("ran 5 frames of scene Boot"), std::string::npos) << r.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+        bool usage;  // the usage text follows the error
+    };
+    const Case cases[] = {
+        {{"--headless", "--script"}, "--script needs a value", true},
+        {{"--headless", "--frames", "1", "--scene", "Nowhere"},
+         "no scene is called 'Nowhere'",
+         true},
+        {{"--headless", "--bogus"}, "unknown option '--bogus'", true},
+        {{"--headless", "--script", "/nonexistent.script"},
+         "cannot read /nonexistent.script",
+         false},
+    };
+    for (const Case& c : cases) {
+        r = Launch(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.error;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("usage: streetline") != std::string::npos, c.usage) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace sl

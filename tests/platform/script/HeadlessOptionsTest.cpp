@@ -1,0 +1,59 @@
+// The executable's command line.
+#include "platform/script/HeadlessOptions.h"
+
+#include <gtest/gtest.h>
+
+namespace sl {
+namespace {
+
+TEST(HeadlessOptions, AcceptedCommandLines) {
+    auto p = ParseHeadlessOptions({"--headless", "--script", "a.script", "--profile", "/tmp/p.db",
+                                   "--seed", "77", "--scene", "Boot"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->script, "a.script");
+    EXPECT_EQ(p.options->profile, "/tmp/p.db");
+    EXPECT_EQ(p.options->seed, 77u);
+    EXPECT_EQ(p.options->scene, "Boot");
+
+    p = ParseHeadlessOptions({"--headless", "--demo"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_TRUE(p.options->demo);
+    EXPECT_EQ(p.options->scene, HeadlessOptions::kDemoScene);
+    EXPECT_EQ(p.options->seed, 1u);
+
+    p = ParseHeadlessOptions({"--headless", "--frames", "10"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->frames, 10);
+    EXPECT_TRUE(p.options->script.empty());
+
+    p = ParseHeadlessOptions({"--has-window"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_TRUE(p.options->hasWindowQuery);
+}
+
+TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "pass --headless"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--headless", "--script", "--seed", "1"}, "--script needs a value"},
+        {{"--headless", "--seed", "x"}, "--seed needs a whole number"},
+        {{"--headless", "--seed", "-3"}, "--seed needs a whole number"},
+        {{"--headless", "--frames", "1.5"}, "--frames needs a whole number"},
+        {{"--headless", "--fast"}, "unknown option '--fast'"},
+        {{"--headless", "--demo", "--script", "a"}, "exclude each other"},
+        {{"--headless", "--demo", "--scene", "Boot"}, "--demo runs its own scene"},
+        {{"--headless", "--script", "a", "--frames", "3"}, "--frames runs without a script"},
+    };
+    for (const Case& c : cases) {
+        const auto p = ParseHeadlessOptions(c.args);
+        EXPECT_FALSE(p.options) << c.error;
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << "got: " << p.error;
+    }
+}
+
+}  // namespace
+}  // namespace sl
