@@ -1,5 +1,5 @@
-// streetline: the game's executable. Headless for now: runs a script, the demo script, or a
-// number of frames against a scene. Options: platform/script/HeadlessOptions.h; the script
+// streetline: the game's executable. In a window by default; headless it runs a script, the
+// demo script, or a number of frames against a scene. Options: platform/script/HeadlessOptions.h; the script
 // language: docs/SCRIPTS.md.
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +11,10 @@
 #include "platform/World.h"
 #include "platform/script/HeadlessOptions.h"
 #include "platform/script/ScriptRunner.h"
+
+#ifdef STREETLINE_WITH_WINDOW
+#include "frontend/App.h"
+#endif
 
 namespace {
 
@@ -34,7 +38,13 @@ int main(int argc, char** argv) {
         sl::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return Usage(parsed.error);
     const sl::HeadlessOptions& opt = *parsed.options;
-    if (opt.hasWindowQuery) return 1;  // no window front end in this build
+    if (opt.hasWindowQuery) {
+#ifdef STREETLINE_WITH_WINDOW
+        return sl::frontend::CanOpenWindow() ? 0 : 1;
+#else
+        return 1;  // built without the window front end
+#endif
+    }
 
     sl::World world(opt.seed);
     world.GetLog().SetEcho(stderr);
@@ -64,7 +74,34 @@ int main(int argc, char** argv) {
     world.Scenes().Load(opt.scene);
 
     int code = 0;
-    if (!script.empty()) {
+    if (opt.window) {
+#ifdef STREETLINE_WITH_WINDOW
+        sl::frontend::WindowOptions w;
+        w.width = opt.width;
+        w.height = opt.height;
+        w.fullscreen = opt.fullscreen;
+        w.screenshot = opt.screenshot;
+        w.frames = opt.frames;
+        if (script.empty()) {
+            code = sl::frontend::RunWindow(world, w);
+        } else {
+            // The script plays in the window, frame by frame; a screenshot is taken at its end.
+            sl::frontend::GameWindow window(world);
+            if (!window.Open(w)) return 1;
+            runner.SetStepper([&window](float dt) { window.Frame(dt); });
+            code = runner.Run();
+            if (code == 0 && !opt.screenshot.empty()) {
+                window.Frame(kFrameLength);
+                if (!window.Capture(opt.screenshot)) code = 1;
+            } else if (code == 0) {
+                while (window.Frame()) {
+                }
+            }
+        }
+#else
+        return Usage("this build has no window: pass --headless");
+#endif
+    } else if (!script.empty()) {
         code = runner.Run();
     } else {
         for (int f = 0; f < opt.frames && !world.QuitRequested(); ++f) world.Step(kFrameLength);

@@ -8,6 +8,8 @@ const char* HeadlessUsage() {
     return "usage: streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME]\n"
            "       streetline --headless --demo [--profile PATH] [--seed N]\n"
            "       streetline --headless [--frames N] [--profile PATH] [--seed N] [--scene NAME]\n"
+           "       streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]\n"
+           "       streetline --screenshot FILE [--frames N] [--scene NAME] [--profile PATH]\n"
            "exit codes: 0 passed, 1 an expectation failed, 2 malformed script or bad usage\n";
 }
 
@@ -24,6 +26,21 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--has-window") {
             o.hasWindowQuery = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--size") {
+            if (!hasValue) return fail(a + " needs a value");
+            const std::string& v = value();
+            const size_t x = v.find('x');
+            const auto w = x == std::string::npos ? std::nullopt : ParseInt(v.substr(0, x));
+            const auto h = x == std::string::npos ? std::nullopt : ParseInt(v.substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+                return fail("--size needs WIDTHxHEIGHT in pixels, 64 to 16384, not '" + v + "'");
+            o.width = *w;
+            o.height = *h;
+        } else if (a == "--screenshot") {
+            if (!hasValue) return fail(a + " needs a file name");
+            o.screenshot = value();
         } else if (a == "--script" || a == "--profile" || a == "--scene" || a == "--seed" ||
                    a == "--frames") {
             if (!hasValue) return fail(a + " needs a value");
@@ -51,7 +68,17 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.hasWindowQuery) return {o, {}};
-    if (!o.headless) return fail("this build runs headless only: pass --headless");
+    if (!o.headless) {
+        if (o.demo && !o.script.empty()) return fail("--demo and --script exclude each other");
+        if (o.demo) o.scene = HeadlessOptions::kDemoScene;
+        if (o.framesGiven && o.screenshot.empty())
+            return fail("--frames goes with --headless or --screenshot");
+        o.window = true;
+        if (!o.framesGiven) o.frames = 60;
+        return {o, {}};
+    }
+    if (!o.screenshot.empty() || o.fullscreen)
+        return fail("--screenshot and --fullscreen need the window, not --headless");
     if (o.demo && !o.script.empty()) return fail("--demo and --script exclude each other");
     if (o.demo && o.sceneGiven)
         return fail("--demo runs its own scene; --scene goes with --script");

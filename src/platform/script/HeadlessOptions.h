@@ -4,6 +4,8 @@
 //   streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME]
 //   streetline --headless --demo        [--profile PATH] [--seed N]
 //   streetline --headless [--frames N]  [--profile PATH] [--seed N] [--scene NAME]
+//   streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]
+//   streetline --screenshot FILE [--frames N] [--scene NAME] ...   (render offscreen and exit)
 //   streetline --has-window             (exits 0 when this build can open a window)
 
 #include <cstdint>
@@ -29,6 +31,13 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int frames = kDefaultFrames;  // frames to run without a script
     bool framesGiven = false;
+
+    // Window mode (no --headless).
+    bool window = false;
+    std::string screenshot;  // render --frames frames, save this PNG and exit
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
 };
 
 struct ParsedOptions {

@@ -126,7 +126,10 @@ int ScriptRunner::Run() {
                 break;
             }
             if (r.kind == ScriptResult::Kind::Again) {
-                world_.Step(frameLength_);
+                if (stepper_)
+                    stepper_(frameLength_);
+                else
+                    world_.Step(frameLength_);
                 ++framesRun_;
                 continue;
             }

@@ -74,6 +74,9 @@ public:
 
     // The fixed real length of every frame the runner steps.
     void SetFrameLength(float seconds);
+    // What runs one frame of the given length; by default the world's Step. The window sets
+    // one that also draws, so a script can be watched as it plays.
+    void SetStepper(std::function<void(float)> stepper) { stepper_ = std::move(stepper); }
     float FrameLength() const { return frameLength_; }
     // Where messages are echoed as they come: results to out, failures to err. Null: silent.
     void SetOutput(std::FILE* out, std::FILE* err) {
@@ -118,6 +121,7 @@ private:
     PlayerProbeFn probe_;
     std::vector<ScriptLine> lines_;
     std::vector<std::string> messages_;
+    std::function<void(float)> stepper_;
     float frameLength_ = kDefaultFrameLength;
     std::FILE* out_ = nullptr;
     std::FILE* err_ = nullptr;

@@ -29,6 +29,17 @@ TEST(HeadlessOptions, AcceptedCommandLines) {
     p = ParseHeadlessOptions({"--has-window"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->hasWindowQuery);
+
+    p = ParseHeadlessOptions({});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_TRUE(p.options->window) << "no --headless: the window";
+
+    p = ParseHeadlessOptions({"--screenshot", "out.png", "--frames", "30", "--size", "640x360"});
+    ASSERT_TRUE(p.options) << p.error;
+    EXPECT_EQ(p.options->screenshot, "out.png");
+    EXPECT_EQ(p.options->frames, 30);
+    EXPECT_EQ(p.options->width, 640);
+    EXPECT_EQ(p.options->height, 360);
 }
 
 TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
@@ -37,7 +48,9 @@ TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {{}, "pass --headless"},
+        {{"--frames", "3"}, "--frames goes with --headless or --screenshot"},
+        {{"--headless", "--screenshot", "a.png"}, "need the window"},
+        {{"--size", "12x"}, "--size needs WIDTHxHEIGHT"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--headless", "--script", "--seed", "1"}, "--script needs a value"},
         {{"--headless", "--seed", "x"}, "--seed needs a whole number"},

@@ -1,0 +1,262 @@
+#include "frontend/App.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "frontend/GlRenderer.h"
+#include "frontend/InputMapper.h"
+#include "frontend/Screenshot.h"
+#include "frontend/SoundOutput.h"
+#include "frontend/UiRenderer.h"
+#include "platform/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/vehicles/Camera.h"
+#include "platform/vehicles/VehicleController.h"
+
+namespace sl::frontend {
+
+namespace {
+
+ViewCamera ViewFrom(World& world, float aspect) {
+    ViewCamera v;
+    if (Camera* cam = Camera::Main(world)) {
+        cam->aspect = aspect;
+        v.position = cam->GetTransform().GetPosition();
+        v.rotation = cam->GetTransform().GetRotation();
+        v.fieldOfView = cam->fieldOfView;
+        v.nearPlane = cam->nearClip;
+        v.farPlane = cam->farClip;
+    } else {
+        // No camera in the scene: look over it from above.
+        v.position = {0, 120, -160};
+        v.rotation = LookRotation(Vec3(0, -120, 160));
+    }
+    return v;
+}
+
+struct FrameTimes {
+    std::deque<float> ms;
+    void Add(float v) {
+        ms.push_back(v);
+        if (ms.size() > 240) ms.pop_front();
+    }
+    float Average() const {
+        if (ms.empty()) return 0;
+        float s = 0;
+        for (float v : ms) s += v;
+        return s / static_cast<float>(ms.size());
+    }
+};
+
+}  // namespace
+
+bool CanOpenWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* w = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    bool ok = false;
+    if (w) {
+        SDL_GLContext c = SDL_GL_CreateContext(w);
+        ok = c != nullptr;
+        if (c) SDL_GL_DeleteContext(c);
+        SDL_DestroyWindow(w);
+    }
+    SDL_Quit();
+    return ok;
+}
+
+struct GameWindow::Impl {
+    explicit Impl(World& w) : world(w) {}
+    World& world;
+    WindowOptions opt;
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    UiRenderer ui;
+    std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<InputMapper> input;
+    std::unique_ptr<SoundOutput> sound;
+    FrameTimes times;
+    bool showTimes = false;
+    bool fullscreen = false;
+    bool closed = false;
+    Uint64 last = 0;
+    int width = 0, height = 0;
+
+    ~Impl() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        sound.reset();
+        input.reset();
+        renderer.reset();
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (window || gl) SDL_Quit();
+    }
+};
+
+GameWindow::GameWindow(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+GameWindow::~GameWindow() {
+    impl_->world.Prefs().Close();
+}
+
+float GameWindow::AverageFrameMs() const { return impl_->times.Average(); }
+
+bool GameWindow::Open(const WindowOptions& opt) {
+    Impl& m = *impl_;
+    m.opt = opt;
+    m.showTimes = opt.showFrameTime;
+    m.fullscreen = opt.fullscreen;
+    const bool capture = !opt.screenshot.empty();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "streetline: cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m.window = SDL_CreateWindow("Streetline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                opt.width, opt.height, flags);
+    if (!m.window) {
+        std::fprintf(stderr, "streetline: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
+        std::fprintf(stderr, "streetline: no OpenGL 3.3 context: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_MakeCurrent(m.window, m.gl);
+    SDL_GL_SetSwapInterval(capture ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    m.ui.LoadFonts();
+    ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.imgui = true;
+
+    m.renderer = std::make_unique<GlRenderer>();
+    if (!m.renderer->Init()) {
+        std::fprintf(stderr, "streetline: renderer: %s\n", m.renderer->Error());
+        return false;
+    }
+    m.input = std::make_unique<InputMapper>(m.world);
+    m.sound = std::make_unique<SoundOutput>();
+    if (!opt.sound || !m.sound->Open()) m.world.GetLog().Write("Sound: no audio device, playing silent");
+    SDL_StartTextInput();
+    m.last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool GameWindow::Frame(float dtOverride) {
+    Impl& m = *impl_;
+    if (m.closed || !m.window) return false;
+    World& world = m.world;
+    SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        if (e.type == SDL_QUIT) m.closed = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            world.Prefs().Close();  // commit and checkpoint: we may not come back
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.scancode == SDL_SCANCODE_F3) m.showTimes = !m.showTimes;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                m.fullscreen = !m.fullscreen;
+                SDL_SetWindowFullscreen(m.window, m.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+        }
+        m.input->HandleEvent(e, m.width, m.height);
+    }
+    if (m.closed) {
+        world.Quit();
+        return false;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float real = static_cast<float>(static_cast<double>(now - m.last) /
+                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+    m.last = now;
+    const float dt = dtOverride >= 0 ? dtOverride : real;
+    GetScreenSize(world) = ScreenSize{static_cast<float>(m.width), static_cast<float>(m.height)};
+    m.input->BeforeStep();
+    world.Step(dt);
+    m.sound->Update(world);
+    if (GameObject* player = world.FindWithTag("Player")) {
+        if (auto* vc = player->GetComponentInParent<VehicleController>())
+            m.sound->SetEngine(vc->GetSpeed(), vc->IsEngineRunning());
+    } else {
+        m.sound->SetEngine(0, false);
+    }
+
+    const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
+    m.renderer->Draw(world, ViewFrom(world, aspect), m.width, m.height);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    m.ui.Draw(world, m.width, m.height);
+    if (m.showTimes) {
+        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        ImGui::SetNextWindowBgAlpha(0.6f);
+        ImGui::Begin("Frame", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoInputs);
+        ImGui::SetWindowFontScale(0.4f);
+        const float avg = m.times.Average();
+        ImGui::Text("frame %.2f ms (%.0f fps)", avg, avg > 0 ? 1000.0f / avg : 0.0f);
+        ImGui::Text("draw calls %d, shapes %d, objects %zu", m.renderer->Stats().drawCalls,
+                    m.renderer->Stats().instances, world.ObjectCount());
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glFinish();
+    m.times.Add(real * 1000.0f);
+    if (m.opt.screenshot.empty()) SDL_GL_SwapWindow(m.window);
+    return !world.QuitRequested();
+}
+
+bool GameWindow::Capture(const std::string& path) {
+    Impl& m = *impl_;
+    if (!m.window) return false;
+    return SaveFramebufferPng(path, m.width, m.height);
+}
+
+int RunWindow(World& world, const WindowOptions& opt) {
+    GameWindow window(world);
+    if (!window.Open(opt)) return 1;
+    if (!opt.screenshot.empty()) {
+        for (int f = 0; f < std::max(opt.frames, 1); ++f)
+            if (!window.Frame(1.0f / 60.0f)) break;
+        if (!window.Capture(opt.screenshot)) {
+            std::fprintf(stderr, "streetline: cannot write %s\n", opt.screenshot.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    while (window.Frame()) {
+    }
+    return 0;
+}
+
+}  // namespace sl::frontend

@@ -1,0 +1,191 @@
+#include "frontend/InputMapper.h"
+
+#include <cmath>
+
+#include "platform/World.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+
+namespace sl::frontend {
+
+std::optional<InputAction> ActionForScancode(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP: return InputAction::Throttle;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN: return InputAction::Brake;
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT: return InputAction::SteerLeft;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT: return InputAction::SteerRight;
+        case SDL_SCANCODE_SPACE: return InputAction::Handbrake;
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT: return InputAction::Nitro;
+        case SDL_SCANCODE_ESCAPE: return InputAction::Pause;
+        case SDL_SCANCODE_C: return InputAction::CameraChange;
+        case SDL_SCANCODE_B: return InputAction::LookBack;
+        case SDL_SCANCODE_H: return InputAction::Horn;
+        case SDL_SCANCODE_E: return InputAction::Emp;
+        case SDL_SCANCODE_R: return InputAction::ResetCar;
+        case SDL_SCANCODE_PAGEUP: return InputAction::Ascend;
+        case SDL_SCANCODE_PAGEDOWN: return InputAction::Descend;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<InputAction> ActionForControllerButton(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return InputAction::Nitro;
+        case SDL_CONTROLLER_BUTTON_X: return InputAction::Handbrake;
+        case SDL_CONTROLLER_BUTTON_Y: return InputAction::CameraChange;
+        case SDL_CONTROLLER_BUTTON_B: return InputAction::LookBack;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return InputAction::Emp;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return InputAction::Horn;
+        case SDL_CONTROLLER_BUTTON_START: return InputAction::Pause;
+        case SDL_CONTROLLER_BUTTON_BACK: return InputAction::ResetCar;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputAction::Ascend;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputAction::Descend;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Key> KeyForScancode(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        default: return std::nullopt;
+    }
+}
+
+InputMapper::InputMapper(World& world)
+    : world_(world), input_(GetInput(world)), controllerSource_(input_.NewSource()) {
+    GetEventSystem(world);  // pointers become UI events from the first frame
+}
+
+InputMapper::~InputMapper() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+}
+
+Vec2 InputMapper::ToScreen(float x, float y, int width, int height) const {
+    (void)width;
+    // UI screen points have the origin at the lower left.
+    return {x, static_cast<float>(height) - y};
+}
+
+void InputMapper::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
+    windowSize_ = {static_cast<float>(width), static_cast<float>(height)};
+    InputField* focused = GetEventSystem(world_).GetFocused();
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Scancode sc = e.key.keysym.scancode;
+            if (focused && down) {
+                // Typing goes to the field, not to the car.
+                if (sc == SDL_SCANCODE_BACKSPACE) focused->Backspace();
+                if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_ESCAPE) focused->Deactivate();
+                break;
+            }
+            if (e.key.repeat) break;
+            if (auto k = KeyForScancode(sc)) input_.SetKey(*k, down);
+            if (auto a = ActionForScancode(sc)) {
+                if (down)
+                    input_.Hold(*a);
+                else
+                    input_.Release(*a);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (focused) focused->Type(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
+            mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), width, height);
+            input_.SetMousePosition(mouse_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), width, height);
+            input_.SetMousePosition(mouse_);
+            const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            input_.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(width),
+                                    e.tfinger.y * static_cast<float>(height), width, height);
+            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP   ? TouchPhase::Ended
+                                                                : TouchPhase::Moved;
+            input_.SetTouch(static_cast<int>(e.tfinger.fingerId & 0x7fffffff), p, phase);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+                input_.ReleaseSource(controllerSource_);
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto a = ActionForControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            if (!a) break;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                input_.Hold(*a, 1.0f, controllerSource_);
+            else
+                input_.Release(*a, controllerSource_);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            v = std::fmax(-1.0f, std::fmin(1.0f, v));
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                const float mag = std::fabs(v) < deadZone ? 0.0f : (std::fabs(v) - deadZone) / (1 - deadZone);
+                input_.SetAxis(Axis::Horizontal, v < 0 ? -mag : mag, controllerSource_);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ||
+                       e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+                const InputAction a = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? InputAction::Throttle
+                                                                                       : InputAction::Brake;
+                if (v > deadZone * 0.5f)
+                    input_.Hold(a, v, controllerSource_);
+                else
+                    input_.Release(a, controllerSource_);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll();
+            break;
+        default: break;
+    }
+}
+
+void InputMapper::BeforeStep() {
+    // With tilt steering a desktop has no accelerometer: the mouse's distance from the middle
+    // of the window stands in for the phone's roll (0.6 g at the window's edge).
+    if (!input_.steerWithTilt) return;
+    const float half = windowSize_.x * 0.5f;
+    if (half <= 0) return;
+    const float x = (mouse_.x - half) / half;
+    input_.SetTilt({std::fmax(-1.0f, std::fmin(1.0f, x)) * 0.6f, 0.0f, -0.8f});
+}
+
+}  // namespace sl::frontend

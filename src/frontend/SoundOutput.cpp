@@ -1,0 +1,138 @@
+#include "frontend/SoundOutput.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "platform/World.h"
+#include "platform/media/AudioSystem.h"
+
+namespace sl::frontend {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+SoundOutput::~SoundOutput() {
+    if (!open_) return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SoundOutput::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(rate_, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    if (freq > 0) rate_ = freq;
+    Mix_AllocateChannels(kChannels);
+    Mix_HookMusic(&SoundOutput::EngineCallback, this);
+    open_ = true;
+    return true;
+}
+
+void SoundOutput::SetEngine(float speedKmh, bool running) {
+    // Idle near 45 Hz, climbing with speed through a few implied gears.
+    const float gearSpan = 60.0f;
+    const float inGear = std::fmod(std::fabs(speedKmh), gearSpan) / gearSpan;
+    const float gear = std::floor(std::fabs(speedKmh) / gearSpan);
+    engineHz_ = running ? 45.0f + 70.0f * inGear + 12.0f * gear : 0.0f;
+    engineGain_ = running ? 0.10f + 0.05f * inGear : 0.0f;
+}
+
+void SoundOutput::EngineCallback(void* self, uint8_t* stream, int len) {
+    auto* s = static_cast<SoundOutput*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const int frames = len / 4;
+    const double hz = s->engineHz_.load();
+    const double gain = s->engineGain_.load();
+    for (int i = 0; i < frames; ++i) {
+        double v = 0;
+        if (hz > 0) {
+            s->phase_ += hz / s->rate_;
+            if (s->phase_ >= 1.0) s->phase_ -= 1.0;
+            // A rough saw with its second harmonic: reads as an engine at a distance.
+            v = (2.0 * s->phase_ - 1.0) * 0.7 + std::sin(4.0 * M_PI * s->phase_) * 0.3;
+        }
+        const auto sample = static_cast<int16_t>(v * gain * 32767.0);
+        out[2 * i] = sample;
+        out[2 * i + 1] = sample;
+    }
+}
+
+Mix_Chunk* SoundOutput::ChunkFor(const AudioClip& clip) {
+    auto it = chunks_.find(clip.name);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    if (!clip.file.empty()) {
+        const std::string path = std::string(STREETLINE_DATA_DIR) + "/" + clip.file;
+        chunk = Mix_LoadWAV(path.c_str());
+    }
+    if (!chunk) {
+        // No recording: a short tone whose pitch is fixed by the clip's name, of the clip's
+        // true length, so every cue is audible and distinct.
+        const float len = std::fmax(0.05f, std::fmin(clip.length, 30.0f));
+        const size_t frames = static_cast<size_t>(len * static_cast<float>(rate_));
+        const double base = 220.0 + static_cast<double>(std::hash<std::string>{}(clip.name) % 440);
+        std::vector<int16_t> pcm(frames * 2);
+        for (size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / rate_;
+            const double env = std::fmin(1.0, t * 50.0) * std::fmax(0.0, 1.0 - t / len);
+            const double v = std::sin(2 * M_PI * base * t) * 0.6 + std::sin(2 * M_PI * base * 1.5 * t) * 0.2;
+            const auto s = static_cast<int16_t>(v * env * 0.35 * 32767.0);
+            pcm[2 * i] = pcm[2 * i + 1] = s;
+        }
+        synthesized_.push_back(std::move(pcm));
+        auto& buf = synthesized_.back();
+        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(buf.data()),
+                                  static_cast<Uint32>(buf.size() * sizeof(int16_t)));
+    }
+    chunks_[clip.name] = chunk;
+    return chunk;
+}
+
+void SoundOutput::Update(World& world) {
+    if (!open_) return;
+    std::set<uint64_t> live;
+    for (const AudioVoice& v : GetAudio(world).ActiveVoices()) {
+        if (!v.clip) continue;
+        live.insert(v.id);
+        auto it = voices_.find(v.id);
+        if (it == voices_.end()) {
+            Mix_Chunk* chunk = ChunkFor(*v.clip);
+            if (!chunk) continue;
+            const int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+            if (ch < 0) continue;  // every channel busy: this sound is skipped
+            it = voices_.emplace(v.id, Channel{ch, false}).first;
+        }
+        Channel& c = it->second;
+        Mix_Volume(c.channel, static_cast<int>(std::fmax(0.0f, std::fmin(1.0f, v.volume)) * MIX_MAX_VOLUME));
+        if (v.paused != c.paused) {
+            if (v.paused)
+                Mix_Pause(c.channel);
+            else
+                Mix_Resume(c.channel);
+            c.paused = v.paused;
+        }
+    }
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (!live.count(it->first)) {
+            Mix_HaltChannel(it->second.channel);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace sl::frontend
