@@ -1,0 +1,149 @@
+// Offscreen screenshots of real scenes: the picture is not blank and the texts sit where their
+// rectangles say. The executable renders (SDL's offscreen driver, Mesa's software GL); the test
+// builds the same scene in-process, steps it the same way and reads where each text must be.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <stb_image.h>
+
+#include "content/Scenes.h"
+#include "platform/World.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace sl::frontend {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+std::filesystem::path TempDir() {
+    auto d = std::filesystem::temp_directory_path() /
+             ("sl_shot_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+// Runs the executable offscreen; returns the picture or fails the test.
+Picture Shoot(const std::string& args, const std::filesystem::path& dir) {
+    const char* bin = std::getenv("STREETLINE_BIN");
+    if (!bin) {
+        ADD_FAILURE() << "STREETLINE_BIN is not set (run through ctest)";
+        return {};
+    }
+    const auto out = dir / "shot.png";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
+                            "' --size " + std::to_string(kW) + "x" + std::to_string(kH) +
+                            " --screenshot '" + out.string() + "' " + args + " > '" +
+                            (dir / "out.txt").string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
+    Picture p;
+    int n = 0;
+    unsigned char* data = stbi_load(out.string().c_str(), &p.w, &p.h, &n, 4);
+    if (!data) {
+        ADD_FAILURE() << "no picture at " << out;
+        return p;
+    }
+    p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
+    stbi_image_free(data);
+    return p;
+}
+
+// Pixels in a window rectangle (top-left origin) within tol of a colour.
+int CountNear(const Picture& p, int x0, int y0, int x1, int y1, const Color& c, int tol = 40) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(p.h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(p.w, x1); ++x) {
+            const unsigned char* px = p.At(x, y);
+            if (std::abs(px[0] - static_cast<int>(c.r * 255)) < tol &&
+                std::abs(px[1] - static_cast<int>(c.g * 255)) < tol &&
+                std::abs(px[2] - static_cast<int>(c.b * 255)) < tol)
+                ++n;
+        }
+    return n;
+}
+
+// The picture has real content: many distinct colours, not one flat fill.
+void ExpectNotBlank(const Picture& p) {
+    ASSERT_EQ(p.w, kW);
+    ASSERT_EQ(p.h, kH);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.h; y += 7)
+        for (int x = 0; x < p.w; x += 7) {
+            const unsigned char* px = p.At(x, y);
+            colours.insert((px[0] >> 3) << 10 | (px[1] >> 3) << 5 | (px[2] >> 3));
+        }
+    EXPECT_GT(colours.size(), 20u) << "the picture is (nearly) one colour";
+}
+
+// Checks that a live text's first colour run shows inside its rectangle and not in the same
+// rectangle moved away by its own width.
+void ExpectTextAt(World& w, const Picture& p, const std::string& path) {
+    SCOPED_TRACE(path);
+    GameObject* o = w.FindPath(path);
+    if (!o) o = w.Find(path);
+    ASSERT_NE(o, nullptr) << "no live object " << path;
+    auto* text = o->GetComponent<Text>();
+    auto* rt = o->GetComponent<RectTransform>();
+    ASSERT_TRUE(text && rt);
+    Canvas* canvas = Canvas::RootOf(*o);
+    ASSERT_NE(canvas, nullptr);
+    const auto runs = text->GetRuns();
+    ASSERT_FALSE(runs.empty());
+    const Rect r = rt->GetCanvasRect();
+    const float s = canvas->ScaleFactor();
+    const int x0 = static_cast<int>(r.x * s), x1 = static_cast<int>(r.xMax() * s);
+    const int y0 = kH - static_cast<int>(r.yMax() * s), y1 = kH - static_cast<int>(r.y * s);
+    const int inside = CountNear(p, x0, y0, x1, y1, runs.front().color);
+    const int width = x1 - x0;
+    const int elsewhere = std::max(CountNear(p, x0 + width, y0, x1 + width, y1, runs.front().color),
+                                   CountNear(p, x0 - width, y0, x1 - width, y1, runs.front().color));
+    EXPECT_GT(inside, 15) << "the text's colour is missing from its rectangle";
+    EXPECT_GT(inside, elsewhere * 2 + 10) << "the text's colour is as common next to it";
+}
+
+// The same scene, stepped as the screenshot mode steps it (1/60 s frames).
+struct Replica {
+    World world{1};
+    explicit Replica(const std::string& scene, int frames, const std::string& script = {}) {
+        content::RegisterScenes(world);
+        GetScreenSize(world) = ScreenSize{static_cast<float>(kW), static_cast<float>(kH)};
+        if (!script.empty()) {
+            ScriptRunner runner(world);
+            EXPECT_TRUE(runner.Load(script));
+            world.Scenes().Load(scene);
+            EXPECT_EQ(runner.Run(), 0);
+            world.Step(ScriptRunner::kDefaultFrameLength);
+        } else {
+            world.Scenes().Load(scene);
+            for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
+        }
+    }
+};
+
+TEST(Screenshot, RunnerTestSceneShowsItsTextsInTheirRectangles) {
+    const auto dir = TempDir();
+    const Picture p = Shoot("--scene RunnerTest --frames 10 --profile '" + (dir / "p.db").string() + "'", dir);
+    ExpectNotBlank(p);
+    Replica world("RunnerTest", 10);
+    ExpectTextAt(world.world, p, "Title");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sl::frontend
