@@ -11,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/script/HeadlessOptions.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/vehicles/VehicleScript.h"
 
 #ifdef STREETLINE_WITH_WINDOW
 #include "frontend/App.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     runner.SetOutput(stdout, stderr);
     // Verbs and probes that other engine parts add (the autopilot, the player probe) are
     // registered here, before the script is loaded: the check rejects verbs it does not know.
+    sl::RegisterVehicleScriptCommands(runner);
 
     const std::string script =
         opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;

@@ -1,7 +1,10 @@
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
+#include "content/LoadingScene.h"
+#include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
+#include "content/TestTrackScene.h"
 #include "platform/World.h"
 
 namespace sl::content {
@@ -9,6 +12,9 @@ namespace sl::content {
 void RegisterScenes(World& world) {
     world.Scenes().Register("Boot", BuildBootScene);
     world.Scenes().Register("RunnerTest", BuildRunnerTestScene);
+    world.Scenes().Register("OpenWorld", BuildOpenWorldScene);
+    world.Scenes().Register("OWLoading", BuildOWLoadingScene);
+    world.Scenes().Register("TestTrack", BuildTestTrackScene);
 }
 
 }  // namespace sl::content

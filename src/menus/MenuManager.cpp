@@ -1,0 +1,216 @@
+// The main menu's entry, locks, choices and action button.
+//
+// Index:
+//   [Entry]     OnEnable, CheckForMenus, UndercoverCheck, NormalStart, ShowMainScreen
+//   [Locks]     ApplyLocks, ShowPrompt
+//   [Choosing]  SelectStory, SelectRank, SelectGarage, DeselectAll
+//   [Acting]    PlayButton
+
+#include "menus/MenuManager.h"
+
+#include "ads/AdManager.h"
+#include "platform/GameObject.h"
+#include "platform/Localization.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+#include "platform/media/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LocalizedText.h"
+#include "platform/ui/Text.h"
+#include "world/GameplayManager.h"
+#include "world/ProfileKeys.h"
+
+namespace sl {
+
+namespace {
+
+void Show(const ObjectRef& o, bool on) {
+    if (GameObject* obj = o.Get()) obj->SetActive(on);
+}
+
+void ShowAll(const std::vector<ObjectRef>& list, bool on) {
+    for (const ObjectRef& o : list) Show(o, on);
+}
+
+void ShowAt(const std::vector<ObjectRef>& list, int index, bool on) {
+    if (index >= 0 && index < static_cast<int>(list.size())) Show(list[static_cast<size_t>(index)], on);
+}
+
+constexpr float kUndercoverCheckDelay = 1.2f;
+
+}  // namespace
+
+// ============================================================================================
+// [Entry]
+// ============================================================================================
+
+void MenuManager::OnEnable() {
+    Show(MainScreen, true);
+    FullScreenAd = AdManager::Find(GetWorld());
+    CheckForMenus();
+    ResetScreens();
+    ApplyLocks(/*showBadge=*/true, /*fromSettings=*/false);
+}
+
+void MenuManager::CheckForMenus() {
+    if (!Prefs().HasKey(keys::MapEnabled)) {
+        StartDailyScreens();
+        return;
+    }
+    Prefs().SetInt(keys::UndercoverAvailable, 1);
+    StartSequence(UndercoverCheck());
+}
+
+Sequence MenuManager::UndercoverCheck() {
+    co_await WaitSeconds(kUndercoverCheckDelay);
+    if (!Prefs().HasKey(keys::UndercoverCheck2)) {
+        Show(UndercoverUnlock, true);
+        Prefs().SetInt(keys::UndercoverCheck2, 1);
+        if (Animation* anim = UndercoverUnlockAnim.Get()) {
+            anim->Play("UndercoverUnlock");
+            co_await WaitSeconds(anim->GetLength("UndercoverUnlock"));
+        }
+    }
+    StartDailyScreens();
+}
+
+// The daily claim and the timer cards open from here once the rewards screens are in the
+// scene; the menu itself needs nothing back from them.
+void MenuManager::StartDailyScreens() {}
+
+void MenuManager::NormalStart() {
+    ResetScreens();
+    ApplyLocks(/*showBadge=*/false, /*fromSettings=*/false);
+}
+
+void MenuManager::ShowMainScreen() {
+    Show(MainScreen, true);
+    Show(SettingsScreen, false);
+    Show(ControlsScreen, false);
+    Show(CreditsScreen, false);
+    DeselectAll();
+    ApplyLocks(/*showBadge=*/true, /*fromSettings=*/true);
+}
+
+void MenuManager::ResetScreens() {
+    Show(SettingsScreen, false);
+    Show(ControlsScreen, false);
+    Show(CreditsScreen, false);
+    DeselectAll();
+    ShowAll(Prompts, false);
+}
+
+// ============================================================================================
+// [Locks]
+// ============================================================================================
+
+void MenuManager::ShowPrompt(int index) {
+    Show(PromptsMain, true);
+    ShowAt(Prompts, index, true);
+}
+
+void MenuManager::ApplyLocks(bool showBadge, bool fromSettings) {
+    const Preferences& prefs = Prefs();
+    const bool mapEnabled = prefs.HasKey(keys::MapEnabled);
+
+    GarageLocked = !prefs.HasKey(keys::GarageVisited);
+    Show(GarageLocker, GarageLocked);
+    if (fromSettings && !mapEnabled) {
+        ShowAt(Prompts, kPromptGarage, false);
+        ShowPrompt(kPromptStory);
+    } else if (!GarageLocked) {
+        ShowAll(Prompts, false);
+        Show(PromptsMain, false);
+        if (!mapEnabled) ShowPrompt(kPromptStory);
+    } else {
+        ShowPrompt(kPromptGarage);
+    }
+
+    RankLocked = !prefs.HasKey(keys::UndercoverAvailable);
+    Show(RankLocker, RankLocked);
+    if (!RankLocked) {
+        Show(PromptsMain, false);
+        if (showBadge) Show(UndercoverBadge, true);
+    } else if (mapEnabled) {
+        ShowPrompt(kPromptUndercover);
+    }
+}
+
+// ============================================================================================
+// [Choosing]
+// ============================================================================================
+
+void MenuManager::Choose(int index) {
+    ShowAll(Selectors, false);
+    ShowAll(SelectorRibbons, false);
+    ShowAt(Selectors, index, true);
+    ShowAt(SelectorRibbons, index, true);
+    SelectedButton = index;
+
+    const bool garage = index == kGarage;
+    if (Button* action = BottomButton.Get()) {
+        if (auto* image = action->GetComponent<Image>()) image->color = garage ? GarageColor : PlayColor;
+        action->GetGameObject().SetActive(true);
+    }
+    if (Text* label = ButtonLabel.Get()) {
+        const std::string& term = garage ? GarageString : Playstring;
+        // A localized label follows later changes of language too.
+        if (auto* localized = label->GetComponent<LocalizedText>())
+            localized->SetTerm(term);
+        else
+            label->SetText(GetLocalization(GetWorld()).Translate(term));
+    }
+}
+
+void MenuManager::SelectStory() { Choose(kStory); }
+
+void MenuManager::SelectRank() {
+    if (!RankLocked) Choose(kRank);
+}
+
+void MenuManager::SelectGarage() {
+    if (!GarageLocked) Choose(kGarage);
+}
+
+void MenuManager::DeselectAll() {
+    ShowAll(Selectors, false);
+    ShowAll(SelectorRibbons, false);
+    if (Button* action = BottomButton.Get()) action->GetGameObject().SetActive(false);
+}
+
+// ============================================================================================
+// [Acting]
+// ============================================================================================
+
+void MenuManager::PlayButton() {
+    GameplayManager* hub = gameplayManager.Get();
+    switch (SelectedButton) {
+        case kStory:
+            if (!hub) return;
+            if (playType == PlayType::FromWorld)
+                hub->BackFromMenu();
+            else
+                hub->PlayButton();
+            break;
+        case kRank:
+            if (RankLocked || !hub) return;
+            if (hub->MissionActivated || hub->MissionObjectiveShown || hub->SideMissionActive) {
+                Show(Notification, true);
+                return;
+            }
+            hub->HideRacePoints();
+            hub->PlayUndercover();
+            break;
+        case kGarage:
+            if (GarageLocked || !hub) return;
+            DeselectAll();
+            hub->GoToGarageFromMenu();
+            break;
+        default:
+            return;
+    }
+    if (Button* action = BottomButton.Get()) action->GetGameObject().SetActive(false);
+}
+
+}  // namespace sl

@@ -1,0 +1,51 @@
+// Every scene the game can load builds cleanly: no missing reference, term or cue is logged
+// while it is built and while it runs its first seconds.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "content/Scenes.h"
+#include "platform/GameObject.h"
+#include "platform/Localization.h"
+#include "platform/ui/LocalizedText.h"
+#include "platform/World.h"
+
+namespace sl {
+namespace {
+
+bool ReportsSomethingMissing(const std::string& line) {
+    std::string lower = line;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find("missing") != std::string::npos || lower.find("not found") != std::string::npos ||
+           lower.find("unknown") != std::string::npos;
+}
+
+TEST(Scenes, EveryRegisteredSceneBuildsWithNothingMissing) {
+    World probe;
+    content::RegisterScenes(probe);
+    const auto names = probe.Scenes().Names();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& scene : names) {
+        // Each language, since a term may be missing from one only.
+        for (const std::string& language : GetLocalization(probe).Languages()) {
+            SCOPED_TRACE(scene + " in " + language);
+            World world(1);
+            content::RegisterScenes(world);
+            ASSERT_TRUE(GetLocalization(world).SetLanguage(language) ||
+                        GetLocalization(world).CurrentLanguage() == language);
+            ASSERT_TRUE(world.Scenes().Load(scene));
+            for (int i = 0; i < 64; ++i) world.Step(1.0f / 64.0f);
+            for (const std::string& line : world.GetLog().Lines())
+                EXPECT_FALSE(ReportsSomethingMissing(line)) << line;
+            // Hidden panels look their terms up only when shown: check every one now.
+            for (GameObject* o : world.Objects())
+                for (LocalizedText* text : o->GetComponents<LocalizedText>())
+                    EXPECT_TRUE(GetLocalization(world).HasTerm(text->GetTerm()))
+                        << o->Path() << ": " << text->GetTerm();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sl
