@@ -1,0 +1,199 @@
+// Exact rays. Bullet answers rays against convex shapes with an iterative cast whose error grows
+// with the shape's size (centimetres to decimetres on a kilometre-wide ground box), which no
+// wheel can stand on. Boxes, spheres and capsules are intersected in closed form here; only
+// triangle meshes go through Bullet, whose triangle test is exact.
+#include <cmath>
+
+#include "platform/physics/detail/BulletState.h"
+
+namespace sl::physics_detail {
+
+namespace {
+
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    int groups = 0;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy->m_collisionFilterGroup & groups)
+            objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
+// Ray o + t d (t in 0..1) against an axis-aligned box of half extents h at the origin.
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, btScalar& t, btVector3& n) {
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            continue;
+        }
+        btScalar t1 = (-h[i] - o[i]) / d[i], t2 = (h[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+        }
+        exit = std::min(exit, t2);
+        if (enter > exit) return false;
+    }
+    // Starting inside is no hit, as for every shape here.
+    if (axis < 0 || enter < 0 || enter > 1) return false;
+    t = enter;
+    n = btVector3(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1 : 1;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar& t,
+               btVector3& n) {
+    const btVector3 m = o - c;
+    const btScalar cc = m.dot(m) - r * r;
+    if (cc <= 0) return false;  // inside
+    const btScalar a = d.dot(d), b = m.dot(d);
+    if (b >= 0) return false;  // pointing away
+    const btScalar disc = b * b - a * cc;
+    if (disc < 0) return false;
+    const btScalar tt = (-b - std::sqrt(disc)) / a;
+    if (tt < 0 || tt > 1) return false;
+    t = tt;
+    n = (m + d * tt).normalized();
+    return true;
+}
+
+// A capsule along local axis `axis`, cylinder half length hh, radius r.
+bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar hh, btScalar r,
+                btScalar& t, btVector3& n) {
+    btVector3 a(0, 0, 0), b(0, 0, 0);
+    a[axis] = -hh;
+    b[axis] = hh;
+    // Inside: the start is within r of the segment.
+    const btScalar s0 = std::clamp(o[axis], -hh, hh);
+    btVector3 onAxis(0, 0, 0);
+    onAxis[axis] = s0;
+    if ((o - onAxis).length2() <= r * r) return false;
+    bool hit = false;
+    btScalar best = 2;
+    btVector3 bestN;
+    // The side: distance to the axis, ignoring the axis component.
+    btVector3 op = o, dp = d;
+    op[axis] = 0;
+    dp[axis] = 0;
+    const btScalar qa = dp.dot(dp), qb = op.dot(dp), qc = op.dot(op) - r * r;
+    if (qa > btScalar(1e-14)) {
+        const btScalar disc = qb * qb - qa * qc;
+        if (disc >= 0) {
+            const btScalar tt = (-qb - std::sqrt(disc)) / qa;
+            const btScalar along = o[axis] + d[axis] * tt;
+            if (tt >= 0 && tt <= 1 && along >= -hh && along <= hh) {
+                hit = true;
+                best = tt;
+                bestN = (op + dp * tt).normalized();
+            }
+        }
+    }
+    for (const btVector3& c : {a, b}) {
+        btScalar tt;
+        btVector3 nn;
+        if (RaySphere(o, d, c, r, tt, nn) && tt < best) {
+            hit = true;
+            best = tt;
+            bestN = nn;
+        }
+    }
+    if (!hit) return false;
+    t = best;
+    n = bestN;
+    return true;
+}
+
+struct MeshHit : btCollisionWorld::ClosestRayResultCallback {
+    MeshHit(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+};
+
+// One shape at a world transform; fraction and world normal of the nearest entry.
+bool RayShape(const btCollisionShape* shape, const btTransform& tr, const btCollisionObject* obj,
+              const btVector3& from, const btVector3& to, btScalar& t, btVector3& n) {
+    const btTransform inv = tr.inverse();
+    const btVector3 o = inv(from);
+    const btVector3 d = inv.getBasis() * (to - from);
+    btVector3 ln;
+    bool hit = false;
+    switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE:
+            hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t,
+                         ln);
+            break;
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RaySphere(o, d, btVector3(0, 0, 0),
+                            static_cast<const btSphereShape*>(shape)->getRadius(), t, ln);
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto* c = static_cast<const btCapsuleShape*>(shape);
+            hit = RayCapsule(o, d, c->getUpAxis(), c->getHalfHeight(), c->getRadius(), t, ln);
+            break;
+        }
+        case TRIANGLE_MESH_SHAPE_PROXYTYPE: {
+            MeshHit cb(from, to);
+            btTransform f, e;
+            f.setIdentity();
+            f.setOrigin(from);
+            e.setIdentity();
+            e.setOrigin(to);
+            btCollisionWorld::rayTestSingle(f, e, const_cast<btCollisionObject*>(obj), shape, tr,
+                                            cb);
+            if (!cb.hasHit()) return false;
+            t = cb.m_closestHitFraction;
+            n = cb.m_hitNormalWorld.normalized();
+            return true;
+        }
+        default:
+            return false;
+    }
+    if (!hit) return false;
+    n = tr.getBasis() * ln;
+    return true;
+}
+
+}  // namespace
+
+void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& to,
+                  const RayFilter& filter, std::vector<RayHitRaw>& out) {
+    // Reused: four rays per car per step should not allocate.
+    thread_local Candidates cb;
+    cb.objects.clear();
+    cb.groups = filter.groups;
+    btVector3 dir = to - from;
+    const btScalar len = dir.length();
+    if (len <= 0) return;
+    dir /= len;
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = len;
+    w.broadphase->rayTest(from, to, cb);
+    for (const btCollisionObject* obj : cb.objects) {
+        if (!filter.Accept(obj)) continue;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        const btTransform& tr = obj->getWorldTransform();
+        if (shape->isCompound()) {
+            const auto* comp = static_cast<const btCompoundShape*>(shape);
+            for (int c = 0; c < comp->getNumChildShapes(); ++c) {
+                if (!filter.AcceptChild(obj, c)) continue;
+                btScalar t;
+                btVector3 n;
+                if (RayShape(comp->getChildShape(c), tr * comp->getChildTransform(c), obj, from, to,
+                             t, n))
+                    out.push_back({obj, c, t, n});
+            }
+        } else {
+            btScalar t;
+            btVector3 n;
+            if (RayShape(shape, tr, obj, from, to, t, n)) out.push_back({obj, -1, t, n});
+        }
+    }
+}
+
+}  // namespace sl::physics_detail

@@ -1,0 +1,231 @@
+#pragma once
+// The Bullet side of the physics. Engine-internal: only physics and vehicle sources include
+// this header; game code never sees Bullet.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Handle.h"
+#include "platform/Math.h"
+#include "platform/physics/Physics.h"
+
+namespace sl {
+class Collider;
+class RigidBody;
+class GameObject;
+class World;
+}  // namespace sl
+
+namespace sl::physics_detail {
+
+// Broadphase categories. Layers are checked on top of these by the overlap filter.
+enum Group : int {
+    kGroupStatic = 1,
+    kGroupDynamic = 2,
+    kGroupKinematic = 4,
+    kGroupTriggerStatic = 8,   // a trigger that belongs to no body
+    kGroupTriggerMoving = 16,  // a trigger carried by a body
+    kGroupQuery = 32,          // rays and overlap tests
+};
+inline constexpr int kSolidGroups = kGroupStatic | kGroupDynamic | kGroupKinematic;
+inline constexpr int kTriggerGroups = kGroupTriggerStatic | kGroupTriggerMoving;
+
+int MaskForGroup(int group);
+
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(float(v.x()), float(v.y()), float(v.z()));
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z()));
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+// What a collider is in the Bullet world right now.
+enum class Role : int {
+    None,           // not in the world
+    BodyChild,      // a child of its body's compound shape
+    Static,         // its own static rigid body (mass 0)
+    TriggerStatic,  // its own trigger object, placed from its transform
+    TriggerMoving,  // its own trigger object, carried by a body
+    Ignored,        // cannot take part (a mesh on a moving body)
+};
+
+// Marks the owner kind of a Bullet collision object (user pointer).
+struct ObjectTag {
+    enum Kind : int { kCollider, kBody } kind;
+    void* owner;
+};
+
+// One object of a collider's parent chain as it stood when the collider was last placed.
+struct ChainLink {
+    const GameObject* object;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    Physics* physics = nullptr;  // set while registered
+    ObjectTag tag{ObjectTag::kCollider, nullptr};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btCollisionObject> object;  // Static / Trigger roles
+    Role role = Role::None;
+    RigidBody* body = nullptr;  // BodyChild and TriggerMoving
+    GameObject* cachedParent = nullptr;
+    int cachedLayer = -1;
+    Vec3 lastPosition{0, 0, 0};  // world pose the object was placed at
+    Quat lastRotation{1, 0, 0, 0};
+    Vec3 builtScale{1, 1, 1};
+    std::vector<ChainLink> chain;  // local poses up to the root: unchanged means not moved
+    bool dirty = true;             // role or attachment to re-resolve
+    bool shapeDirty = true;        // shape to rebuild
+    uint64_t serial = 0;
+    int componentIndex = 0;
+    int childIndex = -1;  // in the body's compound
+    bool inWorld = false;
+};
+
+struct BodyState {
+    RigidBody* owner = nullptr;
+    Physics* physics = nullptr;  // set while registered
+    ObjectTag tag{ObjectTag::kBody, nullptr};
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Collider*> children;  // compound children, in child order
+    int id = 0;                       // groups a body with its triggers
+    int cachedLayer = -1;
+    bool inWorld = false;
+    bool compoundDirty = true;
+    bool massDirty = true;
+    bool hasPose = false;
+    Vec3 lastLocalPosition{0, 0, 0};
+    Quat lastLocalRotation{1, 0, 0, 0};
+    std::optional<Vec3> movePosition;
+    std::optional<Quat> moveRotation;
+    Vec3 preVelocity{0, 0, 0};
+    Vec3 preAngularVelocity{0, 0, 0};
+    Vec3 preCenter{0, 0, 0};
+    float maxAngularVelocity = 0.0f;
+    uint64_t serial = 0;
+
+    explicit BodyState(RigidBody* o);
+};
+
+// Keeps pairs that the layer matrix forbids, and a body's own triggers, out of the broadphase.
+struct LayerFilter : btOverlapFilterCallback {
+    const std::array<uint32_t, 32>* matrix = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct TriggerPair {
+    uint64_t triggerSerial = 0;
+    uint64_t otherSerial = 0;
+    ObjectRef trigger;      // the trigger collider's object
+    ObjectRef triggerBody;  // the body the trigger rides on, if any
+    ObjectRef other;        // the other body's object, or the static collider's object
+    bool operator<(const TriggerPair& o) const {
+        return triggerSerial != o.triggerSerial ? triggerSerial < o.triggerSerial
+                                                : otherSerial < o.otherSerial;
+    }
+};
+
+struct ContactPair {
+    uint64_t serialA = 0;  // lower serial
+    uint64_t serialB = 0;
+    ObjectRef a, b;
+    int contacts = 0;
+    float relativeSpeed = 0.0f;
+    float depth = 0.0f;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 1, 0};  // towards a
+    bool operator<(const ContactPair& o) const {
+        return serialA != o.serialA ? serialA < o.serialA : serialB < o.serialB;
+    }
+};
+
+struct Hook {
+    uint64_t serial;
+    int id;
+    Physics::StepHook fn;
+};
+
+struct WorldState {
+    WorldState();
+    ~WorldState();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    LayerFilter filter;
+    std::array<uint32_t, 32> matrix;
+    std::array<std::string, 32> layerNames;
+
+    std::vector<RigidBody*> bodies;    // registered, in registration order
+    std::vector<Collider*> colliders;  // registered, in registration order
+    bool structureDirty = true;
+    bool attachmentsDirty = true;  // a body came or went: every collider re-resolves
+    int nextBodyId = 1;
+
+    std::vector<Hook> preHooks, postHooks;
+    int nextHookId = 1;
+
+    std::vector<TriggerPair> triggerPairs;  // sorted
+    std::vector<ContactPair> contactPairs;  // sorted
+};
+
+// Registration, called by the components.
+void RegisterCollider(Physics& p, Collider& c);
+void UnregisterCollider(Physics& p, Collider& c);
+void RegisterBody(Physics& p, RigidBody& b);
+void UnregisterBody(Physics& p, RigidBody& b);
+// A collider's trigger flag, shape or material changed.
+void ColliderChanged(Collider& c, bool shape);
+// A body's mass, kinematic flag or centre of mass changed.
+void BodyChanged(RigidBody& b);
+
+// The collider for a hit on a collision object (child index for compounds), or null.
+Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+
+// Exact rays (see PhysicsRays.cpp): every hit of the segment from -> to, unsorted.
+struct RayFilter {
+    int groups = kSolidGroups;
+    virtual ~RayFilter() = default;
+    virtual bool Accept(const btCollisionObject*) const { return true; }
+    virtual bool AcceptChild(const btCollisionObject*, int) const { return true; }
+};
+struct RayHitRaw {
+    const btCollisionObject* object;
+    int child;  // compound child, -1 otherwise
+    btScalar fraction;
+    btVector3 normal;
+};
+void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& to,
+                  const RayFilter& filter, std::vector<RayHitRaw>& out);
+
+// Gathers this step's trigger overlaps and contacts and calls the components.
+void ReportContacts(World& world, WorldState& w);
+
+// Pose of a body's centre of mass from its object's pose.
+btTransform BodyTransformFromObject(const RigidBody& b, const Vec3& pos, const Quat& rot);
+
+}  // namespace sl::physics_detail
