@@ -1,0 +1,611 @@
+#!/usr/bin/env python3
+"""Synthesizes the game's music tracks and sound cues into data/sounds/ and lists them, with
+their true lengths, in data/sounds.json.
+
+    python3 scripts/make-sounds.py [--out DATA_DIR]
+
+Standard library only, and deterministic: the same script always writes the same bytes, so the
+generated files can stay in the repository and be rebuilt at will.
+
+Files are mono WAV in one of two codecs that SDL decodes natively:
+  - IMA ADPCM (4 bits a sample) for music, noises and loops. Every such clip is a whole number
+    of ADPCM blocks long, so a decoder yields exactly the length in the table and a looping
+    cue wraps without a gap.
+  - mu-law (8 bits a sample) for short bright tones (bells, chimes, clicks): ADPCM's slope
+    limit leaves audible grain on loud high notes, mu-law keeps about 38 dB at any level.
+
+Index:
+  [Format]       IMA ADPCM encoder and WAV writer
+  [Synthesis]    oscillators, envelopes, filters, drums
+  [Cues]         one function per cue
+  [Music]        the tracks: a small pattern sequencer
+  [Main]
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import struct
+
+# ============================================================================================
+# [Format]
+# ============================================================================================
+
+ADPCM, MULAW = 'adpcm', 'mulaw'
+
+BLOCK_ALIGN = 256  # bytes per mono ADPCM block
+SAMPLES_PER_BLOCK = (BLOCK_ALIGN - 4) * 2 + 1  # 505: the header sample plus two per byte
+
+STEP_TABLE = [
+    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60,
+    66, 73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371,
+    408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707,
+    1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132,
+    7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623,
+    27086, 29794, 32767,
+]
+INDEX_TABLE = [-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8]
+
+
+def blocks_for(seconds, rate):
+    return max(1, math.ceil(seconds * rate / SAMPLES_PER_BLOCK))
+
+
+def encode_ima_adpcm(pcm):
+    """pcm: ints in -32768..32767, a whole number of blocks long."""
+    assert len(pcm) % SAMPLES_PER_BLOCK == 0
+    out = bytearray()
+    index = 0
+    for start in range(0, len(pcm), SAMPLES_PER_BLOCK):
+        block = pcm[start:start + SAMPLES_PER_BLOCK]
+        predictor = block[0]
+        out += struct.pack('<hBB', predictor, index, 0)
+        nibbles = []
+        for sample in block[1:]:
+            step = STEP_TABLE[index]
+            diff = sample - predictor
+            code = 0
+            if diff < 0:
+                code = 8
+                diff = -diff
+            delta = step >> 3
+            if diff >= step:
+                code |= 4
+                diff -= step
+                delta += step
+            step >>= 1
+            if diff >= step:
+                code |= 2
+                diff -= step
+                delta += step
+            step >>= 1
+            if diff >= step:
+                code |= 1
+                delta += step
+            predictor = predictor - delta if code & 8 else predictor + delta
+            predictor = max(-32768, min(32767, predictor))
+            index = max(0, min(88, index + INDEX_TABLE[code]))
+            nibbles.append(code)
+        for i in range(0, len(nibbles), 2):
+            out.append(nibbles[i] | (nibbles[i + 1] << 4))
+    return bytes(out)
+
+
+MULAW_EXPONENT = [max(0, i.bit_length() - 1) for i in range(256)]
+
+
+def encode_mulaw(pcm):
+    """G.711 mu-law, one byte a sample."""
+    out = bytearray()
+    for s in pcm:
+        sign = 0x80 if s < 0 else 0
+        s = min(32635, -s if sign else s) + 0x84
+        exponent = MULAW_EXPONENT[(s >> 7) & 0xFF]
+        mantissa = (s >> (exponent + 3)) & 0x0F
+        out.append(~(sign | (exponent << 4) | mantissa) & 0xFF)
+    return bytes(out)
+
+
+def write_wav(path, samples, rate, codec):
+    """samples: floats in -1..1; for ADPCM a whole number of blocks long."""
+    pcm = [max(-32768, min(32767, int(round(s * 32767.0)))) for s in samples]
+    if codec == ADPCM:
+        data = encode_ima_adpcm(pcm)
+        avg_bytes = (rate * BLOCK_ALIGN + SAMPLES_PER_BLOCK // 2) // SAMPLES_PER_BLOCK
+        fmt = struct.pack('<HHIIHHHH', 0x0011, 1, rate, avg_bytes, BLOCK_ALIGN, 4, 2, SAMPLES_PER_BLOCK)
+    else:
+        data = encode_mulaw(pcm)
+        fmt = struct.pack('<HHIIHHH', 0x0007, 1, rate, rate, 1, 8, 0)
+    fact = struct.pack('<I', len(pcm))
+    body = (b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'fact' + struct.pack('<I', 4) + fact
+            + b'data' + struct.pack('<I', len(data)) + data)
+    with open(path, 'wb') as f:
+        f.write(b'RIFF' + struct.pack('<I', len(body)) + body)
+
+
+# ============================================================================================
+# [Synthesis]
+# ============================================================================================
+
+TAU = 2.0 * math.pi
+
+
+def note_hz(midi):
+    return 440.0 * 2.0 ** ((midi - 69) / 12.0)
+
+
+class Buffer:
+    def __init__(self, seconds, rate):
+        self.rate = rate
+        self.data = [0.0] * int(round(seconds * rate))
+
+    def add(self, start, samples, gain=1.0):
+        i0 = int(round(start * self.rate))
+        d = self.data
+        n = len(d)
+        for k, s in enumerate(samples):
+            i = i0 + k
+            if i >= n:
+                break
+            if i >= 0:
+                d[i] += s * gain
+
+
+def envelope(n, rate, attack, decay, sustain, release, hold):
+    """ADSR over n samples; hold is the note-on time in seconds, the release follows it."""
+    out = []
+    for i in range(n):
+        t = i / rate
+        if t < attack:
+            e = t / attack if attack > 0 else 1.0
+        elif t < attack + decay:
+            e = 1.0 - (1.0 - sustain) * (t - attack) / decay
+        else:
+            e = sustain
+        if t > hold:
+            r = (t - hold) / release if release > 0 else 1.0
+            e *= max(0.0, 1.0 - r)
+        out.append(e)
+    return out
+
+
+def tone(freq, seconds, rate, harmonics, attack=0.005, decay=0.1, sustain=0.7, release=0.05,
+         hold=None, vibrato=0.0):
+    """Additive tone: harmonics is a list of (multiple, amplitude); partials above the Nyquist
+    limit are left out so nothing aliases."""
+    hold = seconds - release if hold is None else hold
+    n = int(seconds * rate)
+    env = envelope(n, rate, attack, decay, sustain, release, hold)
+    parts = [(m, a) for m, a in harmonics if freq * m < rate * 0.45]
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / rate
+        f = freq * (1.0 + vibrato * math.sin(TAU * 5.5 * t))
+        phase += f / rate
+        v = 0.0
+        for m, a in parts:
+            v += a * math.sin(TAU * phase * m)
+        out.append(v * env[i])
+    return out
+
+
+SAW = [(k, 1.0 / k) for k in range(1, 12)]
+SQUARE = [(k, 1.0 / k) for k in range(1, 12, 2)]
+TRIANGLE = [(k, (1.0 if (k // 2) % 2 == 0 else -1.0) / (k * k)) for k in range(1, 10, 2)]
+SOFT = [(1, 1.0), (2, 0.25), (3, 0.1)]
+
+
+def lowpass(samples, rate, cutoff):
+    a = 1.0 - math.exp(-TAU * cutoff / rate)
+    y = 0.0
+    out = []
+    for s in samples:
+        y += a * (s - y)
+        out.append(y)
+    return out
+
+
+def highpass(samples, rate, cutoff):
+    low = lowpass(samples, rate, cutoff)
+    return [s - l for s, l in zip(samples, low)]
+
+
+def bandpass(samples, rate, centre, q):
+    """A two-pole resonator (biquad band-pass, constant peak gain)."""
+    w = TAU * centre / rate
+    alpha = math.sin(w) / (2.0 * q)
+    b0, b2 = alpha, -alpha
+    a0, a1, a2 = 1.0 + alpha, -2.0 * math.cos(w), 1.0 - alpha
+    x1 = x2 = y1 = y2 = 0.0
+    out = []
+    for x in samples:
+        y = (b0 * x + b2 * x2 - a1 * y1 - a2 * y2) / a0
+        x2, x1 = x1, x
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def noise(n, rng):
+    return [rng.uniform(-1.0, 1.0) for _ in range(n)]
+
+
+def decay_env(n, rate, tau):
+    return [math.exp(-(i / rate) / tau) for i in range(n)]
+
+
+def kick(rate, rng):
+    n = int(0.35 * rate)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / rate
+        f = 45.0 + 80.0 * math.exp(-t / 0.03)
+        phase += f / rate
+        out.append(math.sin(TAU * phase) * math.exp(-t / 0.12))
+    click = [s * math.exp(-(i / rate) / 0.003) * 0.3 for i, s in enumerate(noise(n, rng))]
+    return [a + b for a, b in zip(out, click)]
+
+
+def snare(rate, rng):
+    n = int(0.25 * rate)
+    body = [math.sin(TAU * 185.0 * i / rate) * math.exp(-(i / rate) / 0.05) * 0.5 for i in range(n)]
+    rattle = highpass(noise(n, rng), rate, 1200.0)
+    rattle = [s * math.exp(-(i / rate) / 0.07) for i, s in enumerate(rattle)]
+    return [a + b for a, b in zip(body, rattle)]
+
+
+def hat(rate, rng, length=0.05):
+    n = int(length * 2 * rate)
+    h = highpass(noise(n, rng), rate, 3000.0)
+    return [s * math.exp(-(i / rate) / length) * 0.6 for i, s in enumerate(h)]
+
+
+def finish(samples, rate, peak, fade_in=0.002, fade_out=0.01, loop=False, codec=ADPCM):
+    """Normalises to peak, softens the ends of a one-shot, and pads an ADPCM clip to whole
+    blocks."""
+    m = max((abs(s) for s in samples), default=0.0)
+    g = peak / m if m > 0 else 0.0
+    out = [s * g for s in samples]
+    if not loop:
+        fi = int(fade_in * rate)
+        fo = int(fade_out * rate)
+        for i in range(min(fi, len(out))):
+            out[i] *= i / fi
+        for i in range(min(fo, len(out))):
+            out[len(out) - 1 - i] *= i / fo
+    if codec != ADPCM:
+        return out
+    total = blocks_for(len(out) / rate, rate) * SAMPLES_PER_BLOCK
+    if loop:
+        assert len(out) == total, 'a loop must be synthesised at its block length'
+    return out + [0.0] * (total - len(out))
+
+
+def loop_length(seconds, rate):
+    """The nearest whole-block length to seconds, as (samples, seconds)."""
+    n = max(1, round(seconds * rate / SAMPLES_PER_BLOCK)) * SAMPLES_PER_BLOCK
+    return n, n / rate
+
+
+# ============================================================================================
+# [Cues]
+# ============================================================================================
+
+CUE_RATE = 16000
+
+
+def cue_click(rate, rng):
+    n = int(0.04 * rate)
+    tick = [math.sin(TAU * 2200.0 * i / rate) * math.exp(-(i / rate) / 0.004) for i in range(n)]
+    body = [math.sin(TAU * 700.0 * i / rate) * math.exp(-(i / rate) / 0.008) * 0.5 for i in range(n)]
+    return [a + b for a, b in zip(tick, body)]
+
+
+def bell(freq, seconds, rate, tau):
+    # Inharmonic partials: a struck metal bar rather than a string.
+    partials = [(1.0, 1.0), (2.76, 0.45), (5.4, 0.25), (8.93, 0.12)]
+    n = int(seconds * rate)
+    out = []
+    for i in range(n):
+        t = i / rate
+        v = 0.0
+        for m, a in partials:
+            if freq * m < rate * 0.3:
+                v += a * math.sin(TAU * freq * m * t) * math.exp(-t * m / tau)
+        out.append(v * min(1.0, t / 0.002))
+    return out
+
+
+def cue_buy(rate, rng):
+    b = Buffer(0.75, rate)
+    clack = highpass(noise(int(0.03 * rate), rng), rate, 2000.0)
+    b.add(0.0, [s * math.exp(-(i / rate) / 0.008) for i, s in enumerate(clack)], 0.5)
+    b.add(0.0, bell(note_hz(88), 0.7, rate, 0.5), 0.6)   # E6
+    b.add(0.09, bell(note_hz(93), 0.65, rate, 0.6), 0.7)  # A6
+    return b.data
+
+
+def cue_bounce(rate, rng):
+    n = int(0.42 * rate)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / rate
+        f = 160.0 * (3.2 ** min(1.0, t / 0.12)) * (1.0 + 0.12 * math.sin(TAU * 18.0 * t) * math.exp(-t / 0.2))
+        phase += f / rate
+        v = math.sin(TAU * phase) + 0.3 * math.sin(TAU * phase * 2)
+        out.append(v * math.exp(-t / 0.14))
+    return out
+
+
+def cue_notification(rate, rng):
+    b = Buffer(0.55, rate)
+    b.add(0.0, bell(note_hz(84), 0.45, rate, 0.35), 0.6)  # C6
+    b.add(0.11, bell(note_hz(91), 0.44, rate, 0.4), 0.7)  # G6
+    return b.data
+
+
+def cue_play(rate, rng):
+    # A timer card is ready: a quick rising arpeggio.
+    b = Buffer(0.75, rate)
+    for k, m in enumerate([72, 76, 79, 84]):
+        b.add(0.07 * k, tone(note_hz(m), 0.5 - 0.05 * k, rate, SQUARE[:3], 0.003, 0.08, 0.3, 0.2, hold=0.1), 0.5)
+    return b.data
+
+
+def cue_fanfare(rate, rng):
+    # A timer card is claimed: two brassy chords.
+    b = Buffer(0.95, rate)
+    for m in (67, 71, 74):
+        b.add(0.0, tone(note_hz(m), 0.22, rate, SAW[:6], 0.01, 0.05, 0.8, 0.05), 0.3)
+    for m in (72, 76, 79, 84):
+        b.add(0.2, tone(note_hz(m), 0.75, rate, SAW[:6], 0.015, 0.15, 0.6, 0.35, hold=0.4, vibrato=0.004), 0.28)
+    return b.data
+
+
+def cue_emp(rate, rng):
+    n = int(1.0 * rate)
+    out = []
+    phase = 0.0
+    crackle = noise(n, rng)
+    for i in range(n):
+        t = i / rate
+        f = 80.0 + 1900.0 * math.exp(-t / 0.12)
+        phase += f / rate
+        carrier = math.sin(TAU * phase + 2.5 * math.sin(TAU * phase * 1.41))
+        buzz = 1.0 if math.sin(TAU * 60.0 * t) > 0 else -1.0
+        v = carrier * math.exp(-t / 0.35) + 0.25 * buzz * crackle[i] * math.exp(-t / 0.5)
+        out.append(v)
+    thump = [math.sin(TAU * 55.0 * i / rate) * math.exp(-(i / rate) / 0.1) for i in range(int(0.4 * rate))]
+    b = Buffer(1.0, rate)
+    b.add(0.0, out, 0.7)
+    b.add(0.0, thump, 0.6)
+    return b.data
+
+
+def cue_impound_hit(rate, rng):
+    b = Buffer(0.55, rate)
+    b.add(0.0, [math.sin(TAU * (60.0 + 60.0 * math.exp(-(i / rate) / 0.02)) * i / rate) * math.exp(-(i / rate) / 0.12)
+                for i in range(int(0.5 * rate))], 0.8)
+    burst = lowpass(noise(int(0.15 * rate), rng), rate, 1500.0)
+    b.add(0.0, [s * math.exp(-(i / rate) / 0.03) for i, s in enumerate(burst)], 1.2)
+    b.add(0.005, bell(410.0, 0.5, rate, 0.25), 0.35)
+    return b.data
+
+
+def cue_siren(rate, rng):
+    # A police wail: one rise and fall per loop, every partial a whole number of cycles long.
+    n, seconds = loop_length(2.0, rate)
+    centre = round(950.0 * seconds) / seconds
+    swing = 350.0
+    out = []
+    for i in range(n):
+        t = i / rate
+        # Phase = integral of centre + swing * sin(2 pi t / T): whole cycles over the loop.
+        cycles = centre * t + swing * seconds / TAU * (1.0 - math.cos(TAU * t / seconds))
+        v = math.sin(TAU * cycles) + 0.35 * math.sin(TAU * 2 * cycles) + 0.15 * math.sin(TAU * 3 * cycles)
+        out.append(v)
+    return out
+
+
+def cue_impound_pulse(rate, rng):
+    # A sonar ping over a steady hum; the ping dies away before the loop wraps.
+    n, seconds = loop_length(1.0, rate)
+    hum = round(110.0 * seconds) / seconds
+    ping = round(880.0 * seconds) / seconds
+    out = []
+    for i in range(n):
+        t = i / rate
+        v = 0.35 * math.sin(TAU * hum * t) + 0.15 * math.sin(TAU * 2 * hum * t)
+        v += math.sin(TAU * ping * t) * math.exp(-t / 0.12) * min(1.0, t / 0.003)
+        out.append(v)
+    return out
+
+
+VOWELS = {'a': (730, 1090), 'e': (530, 1840), 'i': (270, 2290), 'o': (570, 840), 'u': (300, 870), 'ai': (660, 1700)}
+
+
+def cue_radio_voice(syllables):
+    """Radio chatter: a buzzing voice through two formant resonators for each syllable, band
+    limited like a police radio, between two squelch clicks."""
+    def make(rate, rng):
+        b = Buffer(0.12 + sum(d + 0.05 for _, d, _ in syllables) + 0.12, rate)
+        squelch = highpass(noise(int(0.05 * rate), rng), rate, 900.0)
+        squelch = [s * math.exp(-(i / rate) / 0.015) for i, s in enumerate(squelch)]
+        b.add(0.0, squelch, 0.5)
+        t0 = 0.08
+        for vowel, dur, pitch in syllables:
+            n = int(dur * rate)
+            src = []
+            phase = 0.0
+            for i in range(n):
+                t = i / rate
+                f = pitch * (1.0 + 0.08 * math.sin(TAU * t / dur / 2))
+                phase += f / rate
+                src.append(2.0 * (phase % 1.0) - 1.0 + 0.15 * rng.uniform(-1, 1))
+            f1, f2 = VOWELS[vowel]
+            v = [a + 0.7 * c for a, c in zip(bandpass(src, rate, f1, 6.0), bandpass(src, rate, f2, 8.0))]
+            env = [math.sin(math.pi * min(1.0, i / n)) ** 0.6 for i in range(n)]
+            b.add(t0, [s * e for s, e in zip(v, env)])
+            t0 += dur + 0.05
+        b.add(t0 + 0.02, squelch, 0.4)
+        radio = bandpass(highpass(b.data, rate, 300.0), rate, 1400.0, 0.7)
+        return [math.tanh(2.5 * s) for s in radio]
+    return make
+
+
+CUES = [
+    # name, synthesiser, loop, codec
+    ('ClickAudio', cue_click, False, MULAW),
+    ('BuyClip', cue_buy, False, MULAW),
+    ('Bounce', cue_bounce, False, ADPCM),
+    ('Notification', cue_notification, False, MULAW),
+    ('Play', cue_play, False, MULAW),
+    ('PursuitStarted', cue_fanfare, False, MULAW),
+    ('EMP', cue_emp, False, ADPCM),
+    ('ImpoundHit', cue_impound_hit, False, ADPCM),
+    ('ImpoundPulse', cue_impound_pulse, True, ADPCM),
+    ('CopChase', cue_siren, True, ADPCM),
+    ('VoiceNiceStart', cue_radio_voice([('ai', 0.22, 125), ('a', 0.3, 110)]), False, ADPCM),
+    ('VoiceKeepItUp', cue_radio_voice([('i', 0.16, 130), ('i', 0.12, 125), ('u', 0.28, 112)]), False, ADPCM),
+    ('VoiceAlmostThere', cue_radio_voice([('o', 0.16, 120), ('o', 0.2, 128), ('e', 0.32, 108)]), False, ADPCM),
+]
+
+
+# ============================================================================================
+# [Music]
+# ============================================================================================
+
+MUSIC_RATE = 11025
+
+
+def chord_notes(root, quality):
+    return [root + i for i in {'min': (0, 3, 7), 'maj': (0, 4, 7), 'dom': (0, 4, 7, 10)}[quality]]
+
+
+def render_track(spec, rate, seed):
+    rng = random.Random(seed)
+    beat = 60.0 / spec['bpm']
+    bar = 4 * beat
+    bars = len(spec['chords'])
+    tail = 0.6
+    b = Buffer(bars * bar + tail, rate)
+    drums = {'k': kick(rate, rng), 's': snare(rate, rng), 'h': hat(rate, rng), 'o': hat(rate, rng, 0.14)}
+    for bi, (root, quality) in enumerate(spec['chords']):
+        t_bar = bi * bar
+        notes = chord_notes(root, quality)
+        # Pad: the chord held over the bar, a little detuned for width.
+        for m in notes:
+            for det in (-0.004, 0.004):
+                b.add(t_bar, tone(note_hz(m) * (1 + det), bar + 0.3, rate, spec['pad'], 0.25, 0.5, 0.6, 0.3,
+                                  hold=bar), spec['padGain'])
+        # Bass: one note per step of the pattern, '.' rests.
+        steps = spec['bass']
+        step = bar / len(steps)
+        for si, ch in enumerate(steps):
+            if ch == '.':
+                continue
+            m = root - 24 + {'r': 0, 'o': 12, 'f': 7}[ch]
+            b.add(t_bar + si * step, lowpass(tone(note_hz(m), step * 0.95, rate, SAW, 0.004, 0.1, 0.6, 0.03), rate, 900.0),
+                  spec['bassGain'])
+        # Arpeggio or lead: chord tones walked by the pattern's digits.
+        steps = spec['arp']
+        step = bar / len(steps)
+        for si, ch in enumerate(steps):
+            if ch == '.':
+                continue
+            k = int(ch)
+            m = notes[k % len(notes)] + 12 * (1 + k // len(notes))
+            b.add(t_bar + si * step, tone(note_hz(m), step * 1.8, rate, spec['lead'], 0.003, 0.12, 0.25, 0.1,
+                                          hold=step * 0.8), spec['leadGain'])
+        # Drums: one string per instrument, one character per sixteenth.
+        for name, pattern in spec['drums'].items():
+            step = bar / len(pattern)
+            for si, ch in enumerate(pattern):
+                if ch == 'x':
+                    b.add(t_bar + si * step, drums[name], spec['drumGain'][name])
+    # The last chord rings on into the tail and fades.
+    fade = int(tail * rate)
+    for i in range(fade):
+        b.data[len(b.data) - fade + i] *= 1.0 - i / fade
+    return b.data
+
+
+TRACKS = [
+    {
+        'clip': 'MusicNightDrive', 'bpm': 96, 'seed': 11,
+        'chords': [(57, 'min'), (53, 'maj'), (60, 'maj'), (55, 'maj')],  # Am F C G
+        'pad': TRIANGLE, 'padGain': 0.08, 'lead': SQUARE[:4], 'leadGain': 0.1, 'bassGain': 0.3,
+        'bass': 'r.rrr.ro', 'arp': '0123210301232103',
+        'drums': {'k': 'x.......x.......', 's': '....x.......x...', 'h': 'x.x.x.x.x.x.x.x.'},
+        'drumGain': {'k': 0.7, 's': 0.35, 'h': 0.12, 'o': 0.1},
+    },
+    {
+        'clip': 'MusicNeonAvenue', 'bpm': 110, 'seed': 23,
+        'chords': [(52, 'min'), (48, 'maj'), (50, 'maj'), (47, 'dom')],  # Em C D B7
+        'pad': SOFT, 'padGain': 0.07, 'lead': SAW[:5], 'leadGain': 0.08, 'bassGain': 0.32,
+        'bass': 'rororororororoff', 'arp': '0.2.4.3.1.2.0...',
+        'drums': {'k': 'x...x...x...x...', 's': '....x.......x..x', 'h': '..x...x...x...x.'},
+        'drumGain': {'k': 0.7, 's': 0.35, 'h': 0.14, 'o': 0.1},
+    },
+    {
+        'clip': 'MusicRedlineRun', 'bpm': 128, 'seed': 37,
+        'chords': [(50, 'min'), (46, 'maj'), (48, 'maj'), (45, 'dom')],  # Dm Bb C A7
+        'pad': SAW[:4], 'padGain': 0.05, 'lead': SQUARE[:3], 'leadGain': 0.11, 'bassGain': 0.3,
+        'bass': 'r.r.r.r.o.r.f.r.', 'arp': '0241024102410242',
+        'drums': {'k': 'x...x...x...x...', 's': '....x.......x...', 'h': '..x...x...x...x.', 'o': '.............x..'},
+        'drumGain': {'k': 0.75, 's': 0.4, 'h': 0.14, 'o': 0.1},
+    },
+    {
+        'clip': 'MusicHarbourLights', 'bpm': 84, 'seed': 41,
+        'chords': [(53, 'maj'), (50, 'min'), (46, 'maj'), (48, 'maj')],  # F Dm Bb C
+        'pad': TRIANGLE, 'padGain': 0.1, 'lead': SOFT, 'leadGain': 0.12, 'bassGain': 0.28,
+        'bass': 'r...f...o...f...', 'arp': '0.1.2...3.2.1...',
+        'drums': {'k': 'x.........x.....', 's': '........x.......', 'h': 'x...x...x...x...'},
+        'drumGain': {'k': 0.6, 's': 0.3, 'h': 0.1, 'o': 0.1},
+    },
+]
+
+
+# ============================================================================================
+# [Main]
+# ============================================================================================
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('--out', default=os.path.normpath(os.path.join(here, '..', 'data')), help='the data folder')
+    args = parser.parse_args()
+    folder = os.path.join(args.out, 'sounds')
+    os.makedirs(folder, exist_ok=True)
+
+    clips = []
+
+    def emit(name, samples, rate, codec):
+        path = os.path.join(folder, name + '.wav')
+        write_wav(path, samples, rate, codec)
+        clips.append({'name': name, 'length': round(len(samples) / rate, 6), 'file': 'sounds/' + name + '.wav'})
+
+    for i, (name, synth, loop, codec) in enumerate(CUES):
+        rng = random.Random(1000 + i)
+        # Loops are loud and steady; a little headroom keeps ADPCM's overshoot from clipping.
+        peak = 0.8 if loop else 0.89
+        emit(name, finish(synth(CUE_RATE, rng), CUE_RATE, peak, loop=loop, codec=codec), CUE_RATE, codec)
+    for spec in TRACKS:
+        emit(spec['clip'], finish(render_track(spec, MUSIC_RATE, spec['seed']), MUSIC_RATE, 0.8, fade_out=0.05),
+             MUSIC_RATE, ADPCM)
+
+    table = {'clips': clips}
+    with open(os.path.join(args.out, 'sounds.json'), 'w') as f:
+        json.dump(table, f, indent=2)
+        f.write('\n')
+    total = sum(os.path.getsize(os.path.join(folder, c['name'] + '.wav')) for c in clips)
+    print(f'{len(clips)} clips, {total // 1024} KB in {folder}')
+
+
+if __name__ == '__main__':
+    main()
