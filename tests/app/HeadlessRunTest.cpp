@@ -91,7 +91,8 @@ protected:
     // Runs a script against the test scene with a profile in the test's folder.
     Outcome RunScript(const std::string& text, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--headless", "--script", WriteScript(text).string(),
-                                      "--profile", Path("profile.db").string()};
+                                      "--scene", "RunnerTest", "--profile",
+                                      Path("profile.db").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return Launch(args);
     }

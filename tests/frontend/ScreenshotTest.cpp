@@ -97,6 +97,8 @@ void ExpectTextAt(World& w, const Picture& p, const std::string& path) {
     SCOPED_TRACE(path);
     GameObject* o = w.FindPath(path);
     if (!o) o = w.Find(path);
+    for (GameObject* c : w.Objects())
+        if (!o && c->IsLive() && c->Path().ends_with("/" + path)) o = c;
     ASSERT_NE(o, nullptr) << "no live object " << path;
     auto* text = o->GetComponent<Text>();
     auto* rt = o->GetComponent<RectTransform>();
@@ -142,6 +144,34 @@ TEST(Screenshot, RunnerTestSceneShowsItsTextsInTheirRectangles) {
     ExpectNotBlank(p);
     Replica world("RunnerTest", 10);
     ExpectTextAt(world.world, p, "Title");
+    std::filesystem::remove_all(dir);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+TEST(Screenshot, FirstRunIntroShowsTheCityAndTheTitle) {
+    const auto dir = TempDir();
+    const Picture p = Shoot("--scene OpenWorld --frames 150 --profile '" + (dir / "p.db").string() + "'", dir);
+    ExpectNotBlank(p);
+    Replica world("OpenWorld", 150);
+    ASSERT_NE(world.world.Find("IntroStarter"), nullptr) << "a fresh profile starts the intro";
+    ExpectTextAt(world.world, p, "IntroTitle");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screenshot, CityHudAfterTheFirstSpawn) {
+    const auto dir = TempDir();
+    const std::string script = std::string(STREETLINE_SOURCE_DIR) + "/tests/frontend/city_hud.script";
+    const Picture p = Shoot("--scene OpenWorld --script '" + script + "' --profile '" +
+                                (dir / "p.db").string() + "'",
+                            dir);
+    ExpectNotBlank(p);
+    Replica world("OpenWorld", 0, ReadFile(script));
+    ASSERT_NE(world.world.Find("MobileControlsUI"), nullptr);
+    ExpectTextAt(world.world, p, "DummyMap/Label");
     std::filesystem::remove_all(dir);
 }
 

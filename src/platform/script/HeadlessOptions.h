@@ -16,7 +16,8 @@
 namespace sl {
 
 struct HeadlessOptions {
-    static constexpr const char* kDefaultScene = "RunnerTest";
+    // The game starts on the loading road into the open world.
+    static constexpr const char* kDefaultScene = "OWLoading";
     // The demo script is written for this scene, whatever the default becomes.
     static constexpr const char* kDemoScene = "RunnerTest";
     static constexpr int kDefaultFrames = 600;
