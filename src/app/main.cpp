@@ -9,6 +9,7 @@
 
 #include "content/Scenes.h"
 #include "platform/World.h"
+#include "platform/net/WebRequest.h"
 #include "platform/script/HeadlessOptions.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/vehicles/VehicleScript.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     sl::World world(opt.seed);
     world.GetLog().SetEcho(stderr);
     sl::content::RegisterScenes(world);
+    // A player's window reaches the real network (the connectivity probe); headless runs keep
+    // the simulated web so they end the same on every machine.
+    if (opt.window) sl::GetWeb(world).mode = sl::WebMode::Network;
     if (!world.Scenes().Has(opt.scene))
         return Usage("no scene is called '" + opt.scene + "' (scenes: " + SceneList(world) + ")");
 

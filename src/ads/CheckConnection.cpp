@@ -1,0 +1,86 @@
+#include "ads/CheckConnection.h"
+
+#include "platform/World.h"
+#include "platform/net/WebRequest.h"
+#include "platform/ui/Image.h"
+
+namespace sl {
+
+CheckConnection::CheckConnection() = default;
+CheckConnection::~CheckConnection() = default;
+
+void CheckConnection::OnEnable() {
+    if (isCheckingConnection && !stopped_) StartConnectionCheck();
+}
+
+// Hiding stops the sequences; the request still out is abandoned with them.
+void CheckConnection::OnDisable() { request_.reset(); }
+
+void CheckConnection::OnDestroy() { request_.reset(); }
+
+bool CheckConnection::IsChecking() const { return loop_.IsRunning(); }
+
+void CheckConnection::StartConnectionCheck() {
+    stopped_ = false;
+    if (loop_.IsRunning() || !GetGameObject().IsLive()) return;
+    loop_ = StartSequence(ProbeLoop());
+}
+
+void CheckConnection::StopConnectionCheck() {
+    stopped_ = true;
+    StopSequence(loop_);
+    request_.reset();
+}
+
+Sequence CheckConnection::ProbeLoop() {
+    for (;;) {
+        request_ = GetWeb(GetWorld()).Get(url, timeout);
+        co_await WaitUntil{[this] { return request_ && request_->IsDone(); }};
+        const WebResult result = request_->Result();
+        request_.reset();
+        ++probes;
+        const bool connected = result.Ok();
+        if (!reported_ || connected != isConnected)
+            GetLog().Write(connected ? "Connection check: online"
+                                     : "Connection check: offline (" + Describe(result) + ")");
+        reported_ = true;
+        UpdateConnectionStatus(connected);
+        if (!connected && !error_.IsRunning()) error_ = StartSequence(ErrorSequence());
+        co_await WaitRealSeconds{interval};
+    }
+}
+
+void CheckConnection::UpdateConnectionStatus(bool connected) {
+    isConnected = connected;
+    if (Image* img = connectedSprite.Get()) img->color = connected ? connectedColor : disconnectedColor;
+    Show(connectingIndicator, !connected);
+    if (connected) Show(retryPopup, false);
+}
+
+Sequence CheckConnection::ErrorSequence() {
+    if (isConnected) co_return;
+    Show(connectingIndicator, true);
+    co_await WaitRealSeconds{errorDelay};
+    Show(connectingIndicator, false);
+    if (!isConnected) Show(retryPopup, true);
+}
+
+void CheckConnection::RetryNow() {
+    if (!GetGameObject().IsLive()) return;
+    StopSequence(retry_);
+    retry_ = StartSequence(RetrySequence());
+}
+
+Sequence CheckConnection::RetrySequence() {
+    Show(retryPopup, false);
+    Show(connectingIndicator, true);
+    co_await WaitRealSeconds{retryDelay};
+    Show(connectingIndicator, false);
+    if (!isConnected) Show(retryPopup, true);
+}
+
+void CheckConnection::Show(const ObjectRef& o, bool on) {
+    if (GameObject* obj = o.Get()) obj->SetActive(on);
+}
+
+}  // namespace sl

@@ -1,0 +1,79 @@
+#pragma once
+// The connectivity probe: a web GET of url every `interval` seconds, on a worker thread with a
+// time-out, its answer taken on the main thread once a frame. Any answer but a 2xx means
+// offline: the status image turns red and, 3 s later, the retry popup opens. The probe loop
+// runs while the object is shown (one loop at most) and is stopped by StopConnectionCheck.
+//
+// All waits are real seconds: the device's connection does not stop when a popup freezes the
+// game. A successful probe also closes an open retry popup.
+
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Render.h"
+#include "platform/Sequence.h"
+
+namespace sl {
+
+class Image;
+class WebRequest;
+
+class CheckConnection : public Component {
+public:
+    static constexpr const char* kDefaultUrl = "https://example.com/";
+
+    CheckConnection();
+    ~CheckConnection() override;
+
+    // ---- Scene fields ----------------------------------------------------------------------
+    std::string url = kDefaultUrl;
+    bool isCheckingConnection = true;
+    Ref<Image> connectedSprite;
+    Color connectedColor{0, 1, 0, 1};
+    Color disconnectedColor{1, 0, 0, 1};
+    ObjectRef connectingIndicator;
+    ObjectRef retryPopup;
+    // Seconds a probe may take before it counts as failed.
+    float timeout = 5.0f;
+    // Seconds between the end of one probe and the next.
+    float interval = 5.0f;
+    // Seconds the indicator shows before the retry popup opens.
+    float errorDelay = 3.0f;
+    // Seconds the retry button shows the indicator before looking at the last result.
+    float retryDelay = 2.0f;
+
+    // ---- State -----------------------------------------------------------------------------
+    bool isConnected = false;
+    // Probes answered so far.
+    int probes = 0;
+
+    void StartConnectionCheck();
+    void StopConnectionCheck();
+    // The retry button: no probe of its own; it shows the last probe's verdict after a pause.
+    void RetryNow();
+    void UpdateConnectionStatus(bool connected);
+    bool IsChecking() const;
+    // A probe is out waiting for its answer.
+    bool IsProbing() const { return request_ != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Sequence ProbeLoop();
+    Sequence ErrorSequence();
+    Sequence RetrySequence();
+    void Show(const ObjectRef& o, bool on);
+
+    std::unique_ptr<WebRequest> request_;
+    SequenceHandle loop_;
+    SequenceHandle error_;
+    SequenceHandle retry_;
+    bool stopped_ = false;
+    bool reported_ = false;  // a status was logged, so only changes are logged from now on
+};
+
+}  // namespace sl

@@ -1,0 +1,62 @@
+#include "content/AdsObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "ads/AdNetworks.h"
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace sl {
+namespace {
+
+std::filesystem::path Write(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(AdsData, TheShippedFileReadsCleanly) {
+    World world;
+    const content::AdsData d = content::LoadAdsData(world);
+    EXPECT_TRUE(world.GetLog().Lines().empty()) << world.GetLog().Lines().front();
+    ASSERT_TRUE(d.networks.count(adnet::AdMob) && d.networks.count(adnet::Yandex));
+    EXPECT_FALSE(d.FullScreenID.empty());
+    EXPECT_FALSE(d.RewardedID.empty());
+    EXPECT_NE(d.RewardedID, d.RewardedAlternateID);
+    EXPECT_EQ(d.yandexInterstitialId, "demo-interstitial-yandex");
+    EXPECT_EQ(d.yandexRewardedId, "demo-rewarded-yandex");
+    EXPECT_EQ(d.probeUrl.rfind("https://", 0), 0u);
+}
+
+TEST(AdsData, ABrokenFileLogsOneLineAndKeepsTheDefaults) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"not JSON", "{ fill", "Ads: "},
+        {"an unknown failure", R"({"networks": {"AdMob": {"failure": "sometimes"}}})", "unknown failure \"sometimes\""},
+        {"a number as text", R"({"networks": {"AdMob": {"fillRate": "most"}}})", "Ads: "},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        const auto path = Write("streetline-ads-test-" + std::to_string(::getpid()) + ".json", c.text);
+        const content::AdsData d = content::LoadAdsData(path, log);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name;
+        EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << c.name << ": " << log.Lines()[0];
+        EXPECT_TRUE(d.networks.empty()) << c.name;
+        EXPECT_EQ(d.probeUrl, content::AdsData{}.probeUrl) << c.name;
+        std::filesystem::remove(path);
+    }
+    Log log;
+    content::LoadAdsData("/nonexistent/ads.json", log);
+    EXPECT_TRUE(log.Contains("Ads: cannot read /nonexistent/ads.json"));
+}
+
+}  // namespace
+}  // namespace sl
