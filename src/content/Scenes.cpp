@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
+#include "content/CityTrafficScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
@@ -11,6 +12,7 @@ namespace sl::content {
 
 void RegisterScenes(World& world) {
     world.Scenes().Register("Boot", BuildBootScene);
+    world.Scenes().Register("CityTraffic", BuildCityTrafficScene);
     world.Scenes().Register("RunnerTest", BuildRunnerTestScene);
     world.Scenes().Register("OpenWorld", BuildOpenWorldScene);
     world.Scenes().Register("OWLoading", BuildOWLoadingScene);
