@@ -46,7 +46,10 @@ Picture Shoot(const std::string& args, const std::filesystem::path& dir) {
         return {};
     }
     const auto out = dir / "shot.png";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
+    // The software GL driver is loaded and unloaded at run time and leaves a few allocations
+    // behind that leak checking cannot even name; the game's own leaks are caught everywhere
+    // else, so the rendering child runs without it.
+    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
                             "' --size " + std::to_string(kW) + "x" + std::to_string(kH) +
                             " --screenshot '" + out.string() + "' " + args + " > '" +
                             (dir / "out.txt").string() + "' 2>&1";
