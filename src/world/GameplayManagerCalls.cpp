@@ -7,6 +7,7 @@
 //   [Undercover]       PlayUndercover
 //   [Double reward]    ShowDoubleRewardMenu
 
+#include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "world/GameplayManager.h"
@@ -42,9 +43,12 @@ void GameplayManager::HideRacePoints() {
 // [Mission call]
 // ============================================================================================
 
-// The spawns ask for the next call here. The phone itself belongs to the mission controller
-// (missionManager); until the scene has one, asking is all that happens, and it is counted.
-void GameplayManager::RingMissionCall() { ++callsRung_; }
+// The spawns ask for the next call here; the phone itself belongs to the mission controller
+// (missionManager). A scene without one only counts the asking.
+void GameplayManager::RingMissionCall() {
+    ++callsRung_;
+    if (OWMissionManager* calls = missionManager.Get()) calls->ShowMissionDetails();
+}
 
 // ============================================================================================
 // [Undercover]
