@@ -1,0 +1,12 @@
+#include "missions/Checkpoint.h"
+
+#include "platform/Log.h"
+
+namespace sl {
+
+void Checkpoint::OnTriggerEnter(GameObject&) {
+    GetLog().Write("Activate");
+    if (CheckpointActivated) CheckpointActivated();
+}
+
+}  // namespace sl
