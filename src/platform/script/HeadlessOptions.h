@@ -19,7 +19,7 @@ struct HeadlessOptions {
     // The game starts on the loading road into the open world.
     static constexpr const char* kDefaultScene = "OWLoading";
     // The demo script is written for this scene, whatever the default becomes.
-    static constexpr const char* kDemoScene = "RunnerTest";
+    static constexpr const char* kDemoScene = "OpenWorld";
     static constexpr int kDefaultFrames = 600;
 
     bool headless = false;
