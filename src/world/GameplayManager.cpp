@@ -71,6 +71,7 @@ void GameplayManager::Awake() {
     AutomaticMissions = !prefs.HasKey(keys::AutoMission);
     ReadCameraPreset();
     LoadOrbitCameraState();
+    UpdateOrbitStatus();  // the switch shows the stored state from the first frame
     ReadSelectedIndex(true);
 
     if (prefs.HasKey(keys::FirstRun)) {

@@ -4,6 +4,7 @@
 //   [Menu -> garage]   GoToGarageFromMenu, GarageView
 //   [Menu -> city]     BackFromMenu, SpawnPlayerFromMenu
 
+#include "garage/GarageManager.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
@@ -39,6 +40,11 @@ constexpr float kHandOverStep = 2.5f;
 void GameplayManager::GoToGarageFromMenu() {
     StartSequence(GarageView());
     Show(MainMenuScreen, false);
+    if (GameObject* screen = GarageMainUI.Get())
+        if (auto* garage = screen->GetComponent<GarageManager>()) {
+            garage->MainMenuChecked();
+            garage->backType = BackType::FromMenu;
+        }
 }
 
 Sequence GameplayManager::GarageView() {
