@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
     sl::World world(opt.seed);
     world.GetLog().SetEcho(stderr);
     sl::content::RegisterScenes(world);
-    // A player's window reaches the real network (the connectivity probe); headless runs keep
-    // the simulated web so they end the same on every machine.
-    if (opt.window) sl::GetWeb(world).mode = sl::WebMode::Network;
+    // A player's window reaches the real network (the connectivity probe); headless runs and
+    // offscreen captures keep the simulated web so they end the same on every machine.
+    if (opt.window && opt.screenshot.empty()) sl::GetWeb(world).mode = sl::WebMode::Network;
     if (!world.Scenes().Has(opt.scene))
         return Usage("no scene is called '" + opt.scene + "' (scenes: " + SceneList(world) + ")");
 

@@ -12,6 +12,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "content/AdsObjects.h"
 #include "world/LoadingScreen.h"
 
 namespace sl::content {
@@ -33,6 +34,10 @@ int ReadLoadingDelay(World& world, int fallback) {
 }  // namespace
 
 void BuildOWLoadingScene(World& world) {
+    // The road into the world brings the interstitial service with it, kept across loads, as
+    // the splash screen does; a world started directly has none and shows no interstitials.
+    AddInterstitialAd(world, LoadAdsData(world));
+
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>().Stretch();

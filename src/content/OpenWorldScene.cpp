@@ -11,13 +11,19 @@
 
 #include "content/OpenWorldScene.h"
 
+#include "content/AdsObjects.h"
+#include "content/AudioObjects.h"
+
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "content/MissionCallObjects.h"
 #include "content/RaceObjects.h"
+#include "content/RewardObjects.h"
+#include "content/ViewsAndHud.h"
 #include "content/city/CityBuilder.h"
 #include "menus/MenuManager.h"
 #include "platform/GameObject.h"
@@ -483,7 +489,16 @@ void BuildOpenWorldScene(World& world) {
     BuildHud(ui, canvasObj, hub);
     BuildFirstRun(ui, canvasObj, hub, settings);
     BuildMainMenu(ui, canvasObj, hub, settings);
-    AddRaceObjects(world, canvasObj, hub, city, {});
+    // The cue player and the music player come first: the race, the views and the HUD play
+    // their cues through it.
+    const AudioObjects audio = AddAudioObjects(world, canvasObj);
+    hub.musicPlayer = audio.musicPlayer;
+    AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
+    AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
+    // The connectivity probe watches the network while the player is in the world.
+    AddConnectionCheck(world, LoadAdsData(world));
+    AddMissionCallObjects(world, canvasObj, hub, city);
+    AddRewardObjects(world, canvasObj, hub);
 
     // Overlays draw over everything else.
     GameObject& overlayCanvas = world.CreateObject("TransitionCanvas");

@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Text.h"
+#include "progression/DailyClaim.h"
 #include "world/GameplayManager.h"
 #include "world/ProfileKeys.h"
 
@@ -75,9 +76,11 @@ Sequence MenuManager::UndercoverCheck() {
     StartDailyScreens();
 }
 
-// The daily claim and the timer cards open from here once the rewards screens are in the
-// scene; the menu itself needs nothing back from them.
-void MenuManager::StartDailyScreens() {}
+// The daily claim (on the menu's own object) opens from here and offers the timer cards when
+// closed; the menu itself needs nothing back from them.
+void MenuManager::StartDailyScreens() {
+    if (DailyClaim* daily = GetComponent<DailyClaim>()) daily->StartSequence(daily->DisplayDailyScreen());
+}
 
 void MenuManager::NormalStart() {
     ResetScreens();

@@ -19,7 +19,14 @@
 //                               mission points
 //   GameplayManagerRace.cpp     starting a mission and running a street race (fields of their
 //                               own in GameplayRaceFields.h)
-//   GameplayManagerFinish.cpp   the finish screen and the way back from it
+//   GameplayManagerFinish.cpp   the finish screen, every mission's settlement, the double
+//                               reward and the campaign steps without a finish screen
+//   GameplayManagerCityViews.cpp  city -> garage, city -> menu, garage -> city, garage smoke
+//   GameplayManagerCameraBlend.cpp  the chase-preset blend, orbit toggle and icons
+//   GameplayManagerPause.cpp    the pause menu and its music switch
+//   GameplayManagerMap.cpp      the map, its one-time unlock, the corner map, closing the map
+//   GameplayManagerHud.cpp      the notices and the repair point (state of these five files in
+//                               GameplayViewFields.h)
 //
 // Scene fields are set by the scene builder; "state" fields are the hub's own. Every reference
 // is weak: a missing optional object is skipped.
@@ -33,6 +40,7 @@
 #include "platform/Handle.h"
 #include "platform/World.h"
 #include "world/GameplayRaceFields.h"
+#include "world/GameplayViewFields.h"
 
 namespace sl {
 
@@ -58,7 +66,7 @@ class OWReward;
 class GarageManager;
 class NosBarCheck;
 
-class GameplayManager : public Component, public GameplayRaceFields {
+class GameplayManager : public Component, public GameplayRaceFields, public GameplayViewFields {
 public:
     // ======================================================================================
     // Start and spawning
@@ -236,6 +244,51 @@ public:
     Sequence ShowDoubleRewardMenu();
 
     // ======================================================================================
+    // City <-> garage and menu, chase-preset blend and orbit switch, pause, map, HUD notices
+    // and the repair point (GameplayManagerCityViews.cpp, GameplayManagerCameraBlend.cpp,
+    // GameplayManagerPause.cpp, GameplayManagerMap.cpp, GameplayManagerHud.cpp; state in
+    // GameplayViewFields.h)
+    // ======================================================================================
+    void GoToGarage();
+    void GotoMainMenuFromWorld();
+    Sequence MenuView();
+    void BackFromGarage();
+    Sequence SpawnPlayerFromGarage();
+    void ShowCarSmoke(int CarToSelect, bool show);
+
+    void ToggleCamera();
+    Sequence SmoothTransition();
+    void ToggleOrbitCamera();
+    void SaveOrbitCameraState();
+    void UpdateOrbitStatus();
+
+    void PauseGame();
+    void ResumeGame();
+    void ExitGame();
+    void MuteUnMute();
+
+    void ShowMap();
+    void ShowCornerMap();
+    void ShowDummyMap();
+    // The map's close: markers back, the mission points when free, the current call when
+    // automatic calls are on and nothing waits, then the map hidden.
+    void CloseMap();
+
+    Sequence ShowNotification(float ShowDelay);
+    // The mini and the short warning notice with this text, shown again from the start when
+    // already showing.
+    void ShowMiniNotification(const std::string& text);
+    void ShowCopNotification(const std::string& text);
+    void StopCarAtRepair();
+    void ResumeCarAtRepair();
+    void PaidRepair();
+    // Restores full health; only while a delivery runs.
+    void RepairCar();
+    // A delivery (campaign or side) is running: the only time a repair does anything.
+    bool DeliveryRunning() const;
+    static constexpr int kRepairPrice = 1000;
+
+    // ======================================================================================
     // Race flow: every mission starts here; street races run and finish here
     // (GameplayManagerRace.cpp, GameplayManagerFinish.cpp)
     // ======================================================================================
@@ -255,7 +308,50 @@ public:
     void FinishScreenContinue();
     // The running race's checkpoints still to pass, the next first (none outside a race).
     std::vector<ObjectRef> RemainingCheckpoints() const;
+    // The kind of the running or chosen mission: the mission calls' own, else what
+    // MissionRace was last given.
+    MissionType CurrentMissionType() const;
 
+    // ======================================================================================
+    // Settlement and rewards: every mission's pay-out, the double-reward offer, the campaign
+    // steps without a finish screen (GameplayManagerFinish.cpp)
+    // ======================================================================================
+    void ShowDoubleRewardAd();
+    void DoubleRewardReceived();
+    Sequence ShowRankNotification(float delay, bool isRank);
+    void MissionDone();
+    Sequence UndercoverUnlockCheck();
+    void CompletegarageMission();
+    void UpdateCredits();
+    void ShowRewardMenu();
+    void HideRewardMenu();
+    void RewardReceived(const std::string& text);
+    // The repair popup's video button: the repair comes when the video has paid.
+    void ShowRepairAd();
+    // Points and money of the settlements.
+    static constexpr int kMissionPoints = 10;
+    static constexpr int kSideMissionReward = 1000;
+    static constexpr int kDeliveryBaseReward = 250;
+    static constexpr int kSideDeliveryReward = 1500;
+
+private:
+    void SettleRace();
+    void SettleDelivery();
+    void SettleCopSmash();
+    void SettleSideRace();
+    void SettleSideDelivery();
+    void SettleSideCopSmash();
+    void Respawn(bool isDouble);
+    void OwnCarBack();
+    void PoliceReset(bool isDouble);
+    void BailNotice();
+    void PointsAndGarage();
+    void FailedCall();
+    void DeliveryHealthReset();
+    void Pay(int amount);
+    void AdvanceCampaign();
+
+public:
     // ---- Read-outs for tests and tools ----------------------------------------------------
     // The car at SelectedIndex; null (with one log line) when the list has none there.
     VehicleController* SelectedCar();

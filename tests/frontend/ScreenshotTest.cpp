@@ -40,11 +40,8 @@ std::filesystem::path TempDir() {
 
 // Runs the executable offscreen; returns the picture or fails the test.
 Picture Shoot(const std::string& args, const std::filesystem::path& dir) {
-    const char* bin = std::getenv("STREETLINE_BIN");
-    if (!bin) {
-        ADD_FAILURE() << "STREETLINE_BIN is not set (run through ctest)";
-        return {};
-    }
+    const char* env = std::getenv("STREETLINE_BIN");
+    const char* bin = env && *env ? env : STREETLINE_BIN_PATH;
     const auto out = dir / "shot.png";
     // The software GL driver is loaded and unloaded at run time and leaves a few allocations
     // behind that leak checking cannot even name; the game's own leaks are caught everywhere
