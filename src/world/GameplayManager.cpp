@@ -172,16 +172,18 @@ void GameplayManager::ShowGarageSet() {
     if (GarageAnim) GarageAnim->Play("TextAnim");
 }
 
-void GameplayManager::ParkSelectedCarInGarage() {
+// The selected car on the garage floor: engine off, out of the player's hands, at rest.
+void GameplayManager::ParkSelectedCarInGarage(bool showEffects) {
     VehicleController* car = SelectedCar();
     if (!car) return;
     car->SetRunEngineAtStart(false);
     car->StopEngine();
+    car->SetCanControl(false);
     car->GetGameObject().SetActive(true);
     if (GameObject* spot = GarageSpawn.Get())
         VehicleSceneManager::Transport(*car, spot->GetTransform().GetPosition(),
                                        spot->GetTransform().GetRotation());
-    SetGarageEffects(*car, true);
+    if (showEffects) SetGarageEffects(*car, true);
 }
 
 // The garage smoke preview belongs to the car's effects component; a car without one has none.

@@ -374,7 +374,7 @@ private:
     std::string CappedName(const std::string& name) const;
     // The garage set and the selected car parked in it (first-run reveal, menu view).
     void ShowGarageSet();
-    void ParkSelectedCarInGarage();
+    void ParkSelectedCarInGarage(bool showEffects = true);
     void DetachCameraFromFlyOver();
 
     // Shows a transition overlay; one already showing starts its fade over, so it covers this

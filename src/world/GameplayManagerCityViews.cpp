@@ -93,15 +93,7 @@ Sequence GameplayManager::MenuView() {
     ShowPlayerNameOnSign();
     if (GarageAnim) GarageAnim->Play("TextAnim");
     Show(MenuCamera, true);
-    if (VehicleController* car = SelectedCar()) {
-        car->SetRunEngineAtStart(false);
-        car->StopEngine();
-        car->SetCanControl(false);
-        car->GetGameObject().SetActive(true);
-        if (GameObject* spot = GarageSpawn.Get())
-            VehicleSceneManager::Transport(*car, spot->GetTransform().GetPosition(),
-                                           spot->GetTransform().GetRotation());
-    }
+    ParkSelectedCarInGarage(false);
     Show(MainMenuScreen, true);
     co_await WaitSeconds(kViewHold);
     Show(Transition, false);

@@ -56,15 +56,7 @@ Sequence GameplayManager::GarageView() {
     if (GarageText) GarageText->SetText("GARAGE");
     if (GarageAnim) GarageAnim->Play("TextAnim");
     Show(GarageCamera, true);
-    if (VehicleController* car = SelectedCar()) {
-        car->SetRunEngineAtStart(false);
-        car->StopEngine();
-        car->SetCanControl(false);
-        car->GetGameObject().SetActive(true);
-        if (GameObject* spot = GarageSpawn.Get())
-            VehicleSceneManager::Transport(*car, spot->GetTransform().GetPosition(),
-                                           spot->GetTransform().GetRotation());
-    }
+    ParkSelectedCarInGarage(false);
     Show(GarageMainUI, true);
     co_await WaitSeconds(kGarageHold);
     Show(Transition, false);
