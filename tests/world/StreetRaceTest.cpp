@@ -117,15 +117,14 @@ TEST_P(StreetRace, TheAutopilotWinsThroughEveryCheckpointInOrder) {
     EXPECT_EQ(Prefs().GetInt(keys::AudioPlayed), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCourse, StreetRace, ::testing::Values(0, 1, 2));
-
 // Idle on the grid, the player is beaten: the AI reaches its own finish while the chain still
 // waits at its first checkpoint.
-TEST_F(StreetRace, AnIdlePlayerLosesToTheAI) {
+TEST_P(StreetRace, AnIdlePlayerLosesToTheAI) {
+    const int course = GetParam();
     IntoTheCity(kSlowCar);
     GameplayManager& hub = *hub_;
-    RaceStart(kFastCar, 0);
-    const RaceData& race = hub.raceData.front();
+    RaceStart(kFastCar, course);
+    const RaceData& race = hub.raceData[static_cast<size_t>(course)];
     const ObjectRef ai = &hub.AICar->GetGameObject();
     Vec3 aiAt{0};
     while (hub.RaceRunning && Now() < 240.0) {
@@ -141,6 +140,8 @@ TEST_F(StreetRace, AnIdlePlayerLosesToTheAI) {
     EXPECT_TRUE(hub.RetryButton->GetGameObject().IsActiveSelf());
     EXPECT_FALSE(player_->CanControl());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCourse, StreetRace, ::testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace sl::testing
