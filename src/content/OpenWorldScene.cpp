@@ -13,6 +13,7 @@
 
 #include "content/AdsObjects.h"
 #include "content/AudioObjects.h"
+#include "content/UiKit.h"
 
 #include <fstream>
 #include <functional>
@@ -106,43 +107,7 @@ WorldSettings LoadWorldSettings(World& world) {
 // [UI helpers]
 // ============================================================================================
 
-const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.88f};
-const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
-const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
-
-struct Ui {
-    World& w;
-
-    // An element whose pivot sits at `anchor` of its parent (0..1 each way), moved by offset.
-    GameObject& Element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                        Vec2 size, bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.SetAnchor(anchor);
-        rt.pivot = anchor;
-        rt.anchoredPosition = offset;
-        rt.sizeDelta = size;
-        o.SetActive(active);
-        return o;
-    }
-    GameObject& Fill(const std::string& name, GameObject& parent, bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        o.AddComponent<RectTransform>().Stretch();
-        o.SetActive(active);
-        return o;
-    }
-    Image& Picture(GameObject& o, const std::string& sprite, const Color& color) {
-        auto& image = o.AddComponent<Image>();
-        image.sprite = sprite;
-        image.color = color;
-        return image;
-    }
-    GameObject& Panel(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                      bool active = true) {
-        GameObject& o = Element(name, parent, anchor, offset, size, active);
-        Picture(o, "Panel", kPanelColor);
-        return o;
-    }
+struct Ui : UiKit {
     // A label showing a localized term.
     Text& Term(const std::string& name, GameObject& parent, const std::string& term, Vec2 anchor,
                Vec2 offset, Vec2 size, float fontSize = 40.0f) {
@@ -174,15 +139,6 @@ struct Ui {
         return button;
     }
 };
-
-// A hub (or menu) operation behind a weak reference: a click after the scene went away does
-// nothing.
-template <class T>
-std::function<void()> Call(T& target, void (T::*op)()) {
-    return [ref = Ref<T>(&target), op] {
-        if (T* t = ref.Get()) (t->*op)();
-    };
-}
 
 // ============================================================================================
 // [HUD]

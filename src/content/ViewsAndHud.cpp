@@ -12,6 +12,8 @@
 
 #include "content/ViewsAndHud.h"
 
+#include "content/UiKit.h"
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -105,42 +107,7 @@ HudSettings LoadHudSettings(World& world) {
 // [UI helpers]
 // ============================================================================================
 
-const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.88f};
-const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
-const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
-
-struct Ui {
-    World& w;
-
-    GameObject& Element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                        Vec2 size, bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.SetAnchor(anchor);
-        rt.pivot = anchor;
-        rt.anchoredPosition = offset;
-        rt.sizeDelta = size;
-        o.SetActive(active);
-        return o;
-    }
-    GameObject& Fill(const std::string& name, GameObject& parent, bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        o.AddComponent<RectTransform>().Stretch();
-        o.SetActive(active);
-        return o;
-    }
-    Image& Picture(GameObject& o, const std::string& sprite, const Color& color) {
-        auto& image = o.AddComponent<Image>();
-        image.sprite = sprite;
-        image.color = color;
-        return image;
-    }
-    GameObject& Panel(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                      Vec2 size, bool active = true) {
-        GameObject& o = Element(name, parent, anchor, offset, size, active);
-        Picture(o, "Panel", kPanelColor);
-        return o;
-    }
+struct Ui : UiKit {
     // A label whose text the game sets.
     Text& Label(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
                 const std::string& initial = {}) {
@@ -169,14 +136,6 @@ struct Ui {
         return button;
     }
 };
-
-// A hub operation behind a weak reference: a click after the scene went away does nothing.
-template <class T, class... Args>
-std::function<void()> Call(T& target, void (T::*op)(Args...), Args... args) {
-    return [ref = Ref<T>(&target), op, args...] {
-        if (T* t = ref.Get()) (t->*op)(args...);
-    };
-}
 
 // Binds the first button on or under obj to an operation.
 void Bind(const ObjectRef& obj, const std::string& operation, std::function<void()> call) {
