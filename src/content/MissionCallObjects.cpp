@@ -7,6 +7,8 @@
 
 #include "content/MissionCallObjects.h"
 
+#include "content/UiKit.h"
+
 #include <functional>
 #include <string>
 
@@ -38,26 +40,8 @@ const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
 const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
 const Color kAcceptColor{0.16f, 0.62f, 0.3f, 0.95f};
 
-struct Ui {
-    World& w;
-
-    GameObject& Element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                        bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.SetAnchor(anchor);
-        rt.pivot = anchor;
-        rt.anchoredPosition = offset;
-        rt.sizeDelta = size;
-        o.SetActive(active);
-        return o;
-    }
-    Image& Picture(GameObject& o, const std::string& sprite, const Color& color) {
-        auto& image = o.AddComponent<Image>();
-        image.sprite = sprite;
-        image.color = color;
-        return image;
-    }
+// The shared kit plus this builder's own shapes of label and button.
+struct Ui : UiKit {
     GameObject& Panel(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size) {
         GameObject& o = Element(name, parent, anchor, offset, size, false);
         Picture(o, "Panel", kPanelColor);

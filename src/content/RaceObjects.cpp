@@ -11,6 +11,8 @@
 
 #include "content/RaceObjects.h"
 
+#include "content/UiKit.h"
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -82,20 +84,8 @@ const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.88f};
 const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
 const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
 
-struct Ui {
-    World& w;
-
-    GameObject& Element(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                        bool active = true) {
-        GameObject& o = w.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<RectTransform>();
-        rt.SetAnchor(anchor);
-        rt.pivot = anchor;
-        rt.anchoredPosition = offset;
-        rt.sizeDelta = size;
-        o.SetActive(active);
-        return o;
-    }
+// The shared kit plus this builder's own shapes of label and button.
+struct Ui : UiKit {
     GameObject& Panel(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
                       bool active = true) {
         GameObject& o = Element(name, parent, anchor, offset, size, active);
