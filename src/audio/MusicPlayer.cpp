@@ -1,8 +1,11 @@
 #include "audio/MusicPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
@@ -26,6 +29,7 @@ const std::string kNone;
 // ---- Start ----------------------------------------------------------------------------------
 
 void MusicPlayer::Start() {
+    MatchTrackLists();
     musicQueue = MusicQueue(musicClips, musicSprites, musicNames);
     Preferences& prefs = Prefs();
     if (prefs.HasKey(keys::MuteMusic) && prefs.GetInt(keys::MuteMusic) != 0) {
@@ -41,6 +45,18 @@ void MusicPlayer::Start() {
         prefs.SetInt(keys::FirstMusic, 1);
         prefs.Save();
     }
+}
+
+void MusicPlayer::MatchTrackLists() {
+    const size_t n = std::min({musicClips.size(), musicSprites.size(), musicNames.size()});
+    if (musicClips.size() == n && musicSprites.size() == n && musicNames.size() == n) return;
+    GetLog().Write("MusicPlayer: " + std::to_string(musicClips.size()) + " tracks, " +
+                   std::to_string(musicSprites.size()) + " covers and " +
+                   std::to_string(musicNames.size()) + " names; playing the first " +
+                   std::to_string(n));
+    musicClips.resize(n);
+    musicSprites.resize(n);
+    musicNames.resize(n);
 }
 
 AudioSource* MusicPlayer::GetSource() {

@@ -12,7 +12,8 @@
 // - StopMusic stops the running pass too, so a stopped player stays silent.
 // - StartMusic on a running loop restarts it instead of running two.
 // - Next and Previous wrap around both ways; with no tracks every control is a no-op.
-// - Lists of unequal length are read as far as the clips go; a missing cover or name is empty.
+// - Lists of unequal length pair up to the shortest: the tracks past it are dropped at start,
+//   with one log line.
 //
 // The audio source is the one on the player's own object. Its volume is the music volume
 // (mission calls lower it and raise it again through GetSource()).
@@ -88,6 +89,8 @@ private:
     // Stops the outer loop, its pass and the wait for a track's end; the source plays on.
     void StopLoop();
     void Skip(int step);
+    // Cuts the three lists to the shortest, so every track has its cover and its name.
+    void MatchTrackLists();
     void ShowMuted(bool muted);
     void ShowPlaying(bool playing);
     const std::string& SpriteAt(int i) const;

@@ -261,7 +261,8 @@ void SetUpCopSmash(GameplayManager& hub) {
     SetCameraMode(hub, CarCameraMode::Fixed);
 
     // Each cop on a point drawn from all but the last, never the previous cop's. With a single
-    // drawable point there is no other to draw, so the cops share it rather than wait forever.
+    // drawable point there is no other to draw, so the cops share it rather than wait forever;
+    // with none they stay where they are. Every cop waits for the release all the same.
     const int drawable = static_cast<int>(hub.CopSmashSpawnPoints.size()) - 1;
     if (drawable < 2 && hub.CopCars.size() > 1)
         hub.GetLog().WriteOnce("GameplayManager.copSpawns",
@@ -269,12 +270,13 @@ void SetUpCopSmash(GameplayManager& hub) {
     int previous = -1;
     for (const Ref<VehicleController>& ref : hub.CopCars) {
         VehicleController* cop = ref.Get();
-        if (!cop || drawable < 1) continue;
+        if (!cop) continue;
+        cop->SetCanControl(false);
+        if (drawable < 1) continue;
         int r = world.GetRandom().Range(0, drawable);
         while (drawable > 1 && r == previous) r = world.GetRandom().Range(0, drawable);
         if (const GameObject* at = At(hub.CopSmashSpawnPoints, r))
             VehicleSceneManager::Transport(*cop, at->GetTransform().GetPosition(), at->GetTransform().GetRotation());
-        cop->SetCanControl(false);
         previous = r;
     }
 

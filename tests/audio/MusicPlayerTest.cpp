@@ -261,12 +261,13 @@ struct ListCase {
     const char* name;
     int tracks, sprites, names;
     bool firstLaunch;
+    int playable;  // tracks that have a cover and a name: the shortest list
     size_t plays;  // tracks started in 8 s
 };
 
 class MusicPlayerLists : public ::testing::TestWithParam<ListCase> {};
 
-TEST_P(MusicPlayerLists, NeverFailAndPlayWhatThereIs) {
+TEST_P(MusicPlayerLists, PairUpToTheShortestAndNeverFail) {
     const ListCase& c = GetParam();
     MusicFixture f;
     if (!c.firstLaunch) f.world.Prefs().SetInt(FirstMusic, 1);
@@ -280,17 +281,25 @@ TEST_P(MusicPlayerLists, NeverFailAndPlayWhatThereIs) {
     f.player->PlayButton();
     f.Seconds(8.0);
     EXPECT_EQ(f.started.size(), c.plays);
+    for (const Started& s : f.started)
+        EXPECT_LT(std::stoi(s.clip.substr(1)), c.playable) << s.clip << " has no cover or name";
+    EXPECT_EQ(f.player->TrackCount(), c.playable);
+    const bool unequal = c.tracks != c.sprites || c.tracks != c.names;
+    EXPECT_EQ(f.world.GetLog().Count("MusicPlayer: "), unequal ? 1u : 0u)
+        << "one line for the lists";
     EXPECT_EQ(f.world.Prefs().GetInt(FirstMusic), 1);
-    EXPECT_EQ(f.world.GetSequencer().RunningCount() > 0, c.tracks > 0) << "nothing left spinning";
+    EXPECT_EQ(f.world.GetSequencer().RunningCount() > 0, c.playable > 0) << "nothing left spinning";
 }
 
-// Next and Previous each start a track (the first launch's track needs all three lists); without
-// names or with fewer covers the tracks still play.
+// Next and Previous each start a track, then the one paused and resumed plays to its end and
+// the shuffle goes on: two tracks of 2 s and 1.5 s give six starts in 8 s, a single 2 s track
+// six as well. Without names nothing plays.
 INSTANTIATE_TEST_SUITE_P(, MusicPlayerLists,
-                         ::testing::Values(ListCase{"NoTracksFirstLaunch", 0, 0, 0, true, 0},
-                                           ListCase{"NoTracksLater", 0, 0, 0, false, 0},
-                                           ListCase{"NoNamesFirstLaunch", 2, 2, 0, true, 5},
-                                           ListCase{"FewerCoversThanClips", 3, 1, 3, false, 6}),
+                         ::testing::Values(ListCase{"NoTracksFirstLaunch", 0, 0, 0, true, 0, 0},
+                                           ListCase{"NoTracksLater", 0, 0, 0, false, 0, 0},
+                                           ListCase{"NoNamesFirstLaunch", 2, 2, 0, true, 0, 0},
+                                           ListCase{"FewerCoversThanClips", 3, 1, 3, false, 1, 6},
+                                           ListCase{"FewerNamesThanClips", 4, 4, 2, false, 2, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The panel ------------------------------------------------------------------------------

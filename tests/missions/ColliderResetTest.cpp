@@ -22,10 +22,13 @@ TEST(ColliderReset, EnablingPutsTheCarSetOnAndTheSwitchGoesBothWays) {
     GameObject& switcher = w.CreateObject("ColliderReset");
     auto& reset = switcher.AddComponent<ColliderReset>();
     reset.CollidersForCar = {&wall, &kerb};
-    reset.CollidersForHelicopter = {&roofs};
+    GameObject& bare = w.CreateObject("Bare");  // listed, but holds no collider
+    reset.CollidersForHelicopter = {&bare, &roofs, ObjectRef{}};
     w.EndBuild();
 
+    // Entries without a collider, and missing ones, are skipped.
     ASSERT_EQ(reset.helicopterColliders.size(), 2u);
+    for (const Ref<MeshCollider>& mesh : reset.helicopterColliders) EXPECT_TRUE(mesh);
     EXPECT_TRUE(wall.IsActiveSelf());
     EXPECT_TRUE(kerb.IsActiveSelf());
     EXPECT_FALSE(roof.IsEnabled());

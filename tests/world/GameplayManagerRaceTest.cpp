@@ -1,6 +1,6 @@
 // The race flow on a short course: the moments of the banner and the countdown, the chain
 // driven by the autopilot, the loss to the AI, the finish decided once, the retry offer, the
-// retry and the leave, and the set-up of a delivery.
+// retry and the leave, and the set-ups of a cop smash and a delivery.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -367,6 +367,86 @@ TEST_F(GameplayManagerRace, ContinuingAfterAWonRaceHandsTheCarBackInTheCity) {
     EXPECT_TRUE(Player().CanControl());
     EXPECT_FLOAT_EQ(Player().GetCodeInputs().handbrake, 0.0f);
     EXPECT_FALSE(Live(hub.TransitionOnly));
+}
+
+// ---- A cop smash's set-up -------------------------------------------------------------------
+
+// Each cop on a point drawn from all but the last, never the previous cop's, held until the
+// release. Too few points never hold the set-up up: with two, the cops share the first (said
+// once in the log); with fewer, they stay where they stand.
+TEST_F(GameplayManagerRace, CopsAreSpreadOverTheSpawnPointsAndTooFewNeverHang) {
+    struct Case {
+        const char* name;
+        int points;
+        int cops;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"four points, three cops", 4, 3, false},
+        {"two points, one cop", 2, 1, false},
+        {"two points, two cops", 2, 2, true},
+        {"one point", 1, 2, true},
+        {"no points", 0, 2, true},
+    };
+    constexpr int kRounds = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build();
+        GameplayManager& hub = Hub();
+        std::vector<Vec3> points;
+        for (int i = 0; i < c.points; ++i) {
+            GameObject& point = W().CreateObject("CopSmashSpawn" + std::to_string(i));
+            points.push_back({-120.0f + 30.0f * static_cast<float>(i), 0.6f, 120});
+            point.GetTransform().SetPosition(points.back());
+            hub.CopSmashSpawnPoints.push_back(&point);
+        }
+        std::vector<Vec3> stands;
+        const CarDefinition* rook = CarCatalog::Default().Find("Rook");
+        ASSERT_NE(rook, nullptr);
+        for (int i = 0; i < c.cops; ++i) {
+            stands.push_back({120.0f + 15.0f * static_cast<float>(i), 0.6f, -120});
+            GameObject* cop =
+                W().Instantiate(CarTemplate(*rook, "CopCar"), stands.back(), Identity());
+            auto* car = cop->GetComponent<VehicleController>();
+            car->SetCanControl(true);
+            hub.CopCars.push_back(car);
+        }
+
+        std::vector<int> drawn(static_cast<size_t>(c.points), 0);
+        for (int round = 0; round < kRounds; ++round) {
+            hub.MissionRace(0, MissionType::CopSmash, 0);
+            Frames(32);  // the set-up, 0.5 s in
+            ASSERT_EQ(Visible(hub.RaceInfoScribbleText), "GETAWAY");
+            int previous = -1;
+            for (int i = 0; i < c.cops; ++i) {
+                VehicleController& cop = *hub.CopCars[static_cast<size_t>(i)];
+                EXPECT_FALSE(cop.CanControl());
+                const Vec3 at = cop.GetTransform().GetPosition();
+                if (c.points < 2) {
+                    // Settled on its wheels where it stood, far from any point.
+                    const Vec3 stand = stands[static_cast<size_t>(i)];
+                    EXPECT_LT(Distance(Vec3(at.x, 0, at.z), Vec3(stand.x, 0, stand.z)), 1.0f);
+                    continue;
+                }
+                int on = -1;
+                for (int k = 0; k < c.points; ++k)
+                    if (Distance(at, points[static_cast<size_t>(k)]) < 0.5f) on = k;
+                ASSERT_GE(on, 0) << "cop " << i << " is on no spawn point";
+                EXPECT_LT(on, c.points - 1) << "the last point is never drawn";
+                if (c.points > 2) {
+                    EXPECT_NE(on, previous) << "cop " << i;
+                }
+                ++drawn[static_cast<size_t>(on)];
+                previous = on;
+            }
+            hub.StopAllSequences();  // no banner goes on to release them
+        }
+        EXPECT_EQ(W().GetLog().Count("needs three spawn points"), c.logged ? 1u : 0u);
+        if (c.points == 4) {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_GT(drawn[static_cast<size_t>(k)], 0) << "point " << k;
+        }
+    }
 }
 
 // ---- A delivery's set-up --------------------------------------------------------------------
