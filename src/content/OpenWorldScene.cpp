@@ -185,8 +185,10 @@ void BuildHud(Ui& ui, GameObject& canvas, GameplayManager& hub) {
     ui.Picture(arrow, "MapArrow", kAccent);
     hub.MapArrow = &arrow;
 
-    // The balance read-out, kept current by the credit manager.
-    GameObject& credits = ui.w.CreateObject(OWCreditManager::kObjectName, &top);
+    // The balance read-out, kept current by the credit manager. The manager is a root object of
+    // its own, not part of the hidden HUD: it refreshes the labels at the scene's start and is
+    // found by its name in every view (garage, menu and first run included).
+    GameObject& credits = ui.w.CreateObject(OWCreditManager::kObjectName);
     auto& creditManager = credits.AddComponent<OWCreditManager>();
     creditManager.MoneyLabel = &ui.Label("MoneyLabel", top, "0", {1, 1}, {-180, -30}, {360, 60});
     creditManager.GoldLabel = &ui.Label("GoldLabel", top, "0", {1, 1}, {-180, -95}, {360, 60});

@@ -16,6 +16,7 @@
 #include "platform/ui/UIQuery.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/VehicleController.h"
+#include "progression/OWCreditManager.h"
 #include "world/OpenWorldFixture.h"
 #include "world/ProfileKeys.h"
 
@@ -352,6 +353,28 @@ TEST_F(GameplayManagerStart, StoredSettingsInRangeAreApplied) {
     EXPECT_FLOAT_EQ(Hub().Cam->chaseDistance, Hub().TPSDistance[1]);
     EXPECT_FLOAT_EQ(Hub().Cam->chaseHeight, Hub().TPSHeight[1]);
     EXPECT_EQ(Hub().Cam->cameraMode, static_cast<int>(CarCameraMode::Chase));
+}
+
+// The balance is there from the scene's start, in every view: found by its object name and
+// its labels holding the stored balance before the HUD is ever shown.
+TEST_F(GameplayManagerStart, TheBalanceIsFoundByNameAndCurrentFromTheStart) {
+    for (const bool returning : {false, true}) {
+        SCOPED_TRACE(returning ? "returning player" : "first run");
+        Start([&](Preferences& p) {
+            if (returning) p.SetInt(keys::FirstRun, 1);
+            p.SetInt(keys::Money, 1500);
+            p.SetInt(keys::Gold, 25);
+        });
+        Frames(1);
+        ASSERT_FALSE(Live("TopArea"));
+        OWCreditManager* found = OWCreditManager::Find(W());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, Hub().creditsManager.Get());
+        EXPECT_EQ(found->MoneyLabel->GetText(), "1500");
+        EXPECT_EQ(found->GoldLabel->GetText(), "25");
+        TearDown();
+        SetUp();
+    }
 }
 
 // A world started on its own has no "Interstitial Ad" object: no ad, and nothing to report.
