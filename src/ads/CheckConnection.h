@@ -36,7 +36,7 @@ public:
     ObjectRef connectingIndicator;
     ObjectRef retryPopup;
     // Seconds a probe may take before it counts as failed.
-    float timeout = 5.0f;
+    float timeout = 10.0f;
     // Seconds between the end of one probe and the next.
     float interval = 5.0f;
     // Seconds the indicator shows before the retry popup opens.

@@ -22,7 +22,9 @@ const char* ToString(RewardKind kind) {
 }
 
 void OWReward::Start() {
-    if (isTest) RewardedID = TestID;
+    // Test mode never asks for a live unit: the alternate a failed show switches to is the
+    // test unit too.
+    if (isTest) RewardedID = RewardedAlternateID = TestID;
     LoadRewarded();
     if (YandexRewardedAd* y = YandexRewardManager.Get())
         if (!y->AdAvailable && !y->IsLoading()) y->RequestRewardedAd();

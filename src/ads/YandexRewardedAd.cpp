@@ -7,6 +7,11 @@
 
 namespace sl {
 
+// The reward controller asks for the first video in its Start, which may come before ours.
+void YandexRewardedAd::Awake() {
+    if (isTest) adUnitId = TestadUnitId;
+}
+
 // The reward controller may have asked already.
 void YandexRewardedAd::Start() {
     if (!AdAvailable && !IsLoading()) RequestRewardedAd();

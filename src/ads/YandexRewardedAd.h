@@ -21,6 +21,9 @@ class YandexRewardedAd : public Component {
 public:
     // ---- Scene fields ----------------------------------------------------------------------
     std::string adUnitId = "demo-rewarded-yandex";
+    // With isTest, TestadUnitId replaces adUnitId as the object wakes (before any request).
+    bool isTest = false;
+    std::string TestadUnitId = "demo-rewarded-yandex";
     Ref<OWReward> rewardManager;
     float retryDelay = 2.0f;
     float maxRetryDelay = 60.0f;
@@ -47,6 +50,7 @@ public:
     void HandleAdDismissed();
     void HandleRewarded(const AdReward& reward);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

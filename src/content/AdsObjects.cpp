@@ -140,6 +140,8 @@ AdsData LoadAdsData(const std::filesystem::path& file, Log& log) {
         r.yandexIsTest = yi.value("isTest", r.yandexIsTest);
         const auto& yr = Section(j, "YandexRewardedAd");
         r.yandexRewardedId = yr.value("adUnitId", r.yandexRewardedId);
+        r.yandexRewardedTestId = yr.value("TestadUnitId", r.yandexRewardedTestId);
+        r.yandexRewardedIsTest = yr.value("isTest", r.yandexRewardedIsTest);
         r.yandexRetryDelay = yr.value("retryDelay", r.yandexRetryDelay);
         r.yandexMaxRetryDelay = yr.value("maxRetryDelay", r.yandexMaxRetryDelay);
         r.exitAdDelay = Section(j, "ShowAdMob").value("delay", r.exitAdDelay);
@@ -204,6 +206,8 @@ Ref<OWReward> AddRewardedAds(World& world, GameObject& canvas, const AdsData& da
     reward.isTest = data.rewardedIsTest;
     reward.YandexRewardManager = &yandex;
     yandex.adUnitId = data.yandexRewardedId;
+    yandex.TestadUnitId = data.yandexRewardedTestId;
+    yandex.isTest = data.yandexRewardedIsTest;
     yandex.retryDelay = data.yandexRetryDelay;
     yandex.maxRetryDelay = data.yandexMaxRetryDelay;
     yandex.rewardManager = &reward;

@@ -44,12 +44,14 @@ struct AdsData {
     std::string yandexInterstitialTestId = "demo-interstitial-yandex";
     bool yandexIsTest = false;
     std::string yandexRewardedId = "demo-rewarded-yandex";
+    std::string yandexRewardedTestId = "demo-rewarded-yandex";
+    bool yandexRewardedIsTest = false;
     float yandexRetryDelay = 2.0f, yandexMaxRetryDelay = 60.0f;
     float exitAdDelay = 2.0f;
 
     std::string probeUrl = "https://example.com/";
     bool isCheckingConnection = true;
-    float probeTimeout = 5.0f, probeInterval = 5.0f, probeErrorDelay = 3.0f, probeRetryDelay = 2.0f;
+    float probeTimeout = 10.0f, probeInterval = 5.0f, probeErrorDelay = 3.0f, probeRetryDelay = 2.0f;
 };
 
 // data/ads.json (or another file). A file that cannot be read, or a value of the wrong kind,

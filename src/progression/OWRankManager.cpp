@@ -67,9 +67,25 @@ OWRankManager::View OWRankManager::ViewOf(Track track) {
 }
 
 void OWRankManager::Awake() {
-    if (playerData) playerData->LoadPlayerData(GetWorld());
+    if (playerData) {
+        playerData->LoadPlayerData(GetWorld());
+        ClampStoredLevel(Track::Rank);
+        ClampStoredLevel(Track::Heat);
+    }
     UpdateRankUI();
     UpdateHeatUI();
+}
+
+// An edited or damaged profile may hold a level the table does not have: it counts as the
+// nearest level there is (not written back; the next addition saves the level the points reach).
+void OWRankManager::ClampStoredLevel(Track track) {
+    View v = ViewOf(track);
+    const int32_t top = static_cast<int32_t>(v.table.size());
+    const int32_t clamped = std::clamp(v.level, int32_t{0}, top);
+    if (clamped == v.level) return;
+    GetLog().Write(std::string("OWRankManager: stored ") + v.name + " level " + std::to_string(v.level) +
+                   " is outside the table; using " + std::to_string(clamped));
+    v.level = clamped;
 }
 
 // ============================================================================================

@@ -53,7 +53,9 @@ TEST(AdManager, AClosedInterstitialIsReleasedAndTheNextOneLoads) {
     EXPECT_EQ(s.ShowingNetwork(), "AdMob");
     EXPECT_EQ(s.world.GetTime().timeScale, 0.0f);
     s.interstitial->ShowOvraAd();  // while one shows: skipped, and the shown one is kept
+    s.world.SendMessage(s.world.Find("Interstitial Ad"), "loadAd");
     EXPECT_EQ(s.Ads().Showing(), first.get());
+    EXPECT_FALSE(first->IsDestroyed()) << "never released while on the screen";
     s.WatchAndClose();
     s.world.RunFor(0.5f);
     EXPECT_TRUE(first->IsDestroyed());
@@ -82,6 +84,27 @@ TEST(AdManager, TheYandexFallbackRecoversAndAFailedShowReloads) {
     s.world.RunFor(0.5f);
     EXPECT_TRUE(s.interstitial->YandexAdsManager->AdAvailable);
     EXPECT_EQ(s.Yandex().LoadRequests(), 3);
+}
+
+TEST(AdTestMode, EveryControllerAsksOnlyForTestUnits) {
+    // AdMob videos fail to show, so the rewarded controller also loads its alternate unit.
+    content::AdsData d = Data(Network(1.0f, 0.25f, AdFailure::ShowError), Network(1.0f, 0.25f));
+    d.interstitialIsTest = d.rewardedIsTest = d.yandexIsTest = d.yandexRewardedIsTest = true;
+    d.InterstitialTestID = "test-interstitial";
+    d.RewardedTestID = "test-rewarded";
+    d.yandexInterstitialTestId = "test-yandex-interstitial";
+    d.yandexRewardedTestId = "test-yandex-rewarded";
+    AdScene s(test::Interstitial | test::Rewarded, d);
+    s.world.RunFor(1.0f);
+    auto unit = [](const AdSlot& slot) { return slot.ad ? slot.ad->UnitId() : std::string("(empty)"); };
+    EXPECT_EQ(unit(s.interstitial->interstitial), "test-interstitial");
+    EXPECT_EQ(unit(s.interstitial->YandexAdsManager->interstitial), "test-yandex-interstitial");
+    EXPECT_EQ(unit(s.reward->rewardedAd), "test-rewarded");
+    EXPECT_EQ(unit(s.reward->YandexRewardManager->rewardedAd), "test-yandex-rewarded");
+    s.reward->ShowRepairRewarded();
+    s.world.RunFor(0.5f);
+    ASSERT_TRUE(s.reward->loadAlternate);
+    EXPECT_EQ(unit(s.reward->rewardedAd), "test-rewarded") << "the alternate unit in test mode";
 }
 
 TEST(AdManager, LivesAcrossSceneLoadsAndIsFoundByName) {

@@ -136,6 +136,40 @@ TEST_F(DailyClaimScene, DaySixGivesTheNextFreeCarNotOneAlreadyOwnedThenPaysGold)
     EXPECT_EQ(Prefs().GetInt(keys::ClaimID), 0);
 }
 
+TEST_F(DailyClaimScene, StoredChainStateOutOfRangeStartsTheChainOrTheCarListAgain) {
+    const struct {
+        const char* name;
+        int32_t claimId, freeCar;  // stored "ClaimID", "CurrentFreeCar" (-100: not stored)
+        int open;                  // the chain day offered
+    } cases[] = {
+        {"ClaimID past the chain", 99, -100, 0},
+        {"negative ClaimID", -4, -100, 0},
+        {"CurrentFreeCar past the roster", 6, 999, 6},
+        {"negative CurrentFreeCar", 6, -1, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start({2026, 4, 20, 12, 0, 0}, [&c](Preferences& p) {
+            p.SetInt(keys::ClaimID, c.claimId);
+            if (c.freeCar != -100) p.SetInt(keys::CurrentFreeCar, c.freeCar);
+        });
+        UntilDailyScreen();
+        DailyClaim& daily = Daily();
+        EXPECT_EQ(OpenDays(), std::string(1, static_cast<char>('0' + c.open)));
+        ASSERT_TRUE(Click(Day(c.open)));
+        Seconds(1.0f);
+        ASSERT_TRUE(Click("DailyClaimButton"));
+        EXPECT_EQ(Prefs().GetInt(keys::ClaimID), c.open == 6 ? 0 : c.open + 1);
+        if (c.open == 6) {
+            // The list starts again at its first car still to give.
+            OWCarData& first = *GetCarRoster(W()).Get(daily.FreeCars[0]);
+            first.LoadCarData(W());
+            EXPECT_FALSE(first.locked);
+            EXPECT_EQ(Prefs().GetInt(keys::CurrentFreeCar), daily.FreeCars[1]);
+        }
+    }
+}
+
 TEST_F(DailyClaimScene, TheDoubledClaimIsPaidOnlyForAVideoWatchedToItsEnd) {
     const AdNetworkSettings video = test::Network(1.0f, 0.25f), none = test::Network(0.0f, 0.25f);
     const struct {

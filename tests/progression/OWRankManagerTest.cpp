@@ -156,6 +156,37 @@ TEST(OWRankManager, AStoredRecordIsLoadedAtCreation) {
     EXPECT_FALSE(s.Shown("rankNotificationPanel"));
 }
 
+TEST(OWRankManager, AStoredLevelOutsideTheTableReadsAsTheNearestEnd) {
+    const struct {
+        const char* name;
+        int32_t rank, heat;  // stored levels
+        const char* rankText;  // the badges at creation
+        const char* heatText;
+    } cases[] = {
+        {"rank past the top", 50, 2, "10", "2"},
+        {"negative heat", 7, -3, "7", "0"},
+        {"both inside", 7, 2, "7", "2"},
+    };
+    for (const auto& c : cases) {
+        PlayerData before;
+        before.playerRankPoints = 400;
+        before.currentPlayerRank = c.rank;
+        before.heatLevelPoints = 45;
+        before.currentHeatLevel = c.heat;
+        RankScene s(before, true);
+        EXPECT_EQ(s.TextOf("currentPlayerRankText"), c.rankText) << c.name;
+        EXPECT_EQ(s.TextOf("currentHeatLevelText"), c.heatText) << c.name;
+        const bool clamped = c.rank > 10 || c.heat < 0;
+        EXPECT_EQ(s.world.GetLog().Contains("is outside the table"), clamped) << c.name;
+        // The next addition follows the points: no level-up is announced for a level the
+        // table never had.
+        s.world.Step(kFrame);
+        s.rank->AddPlayerRankPoints(10);
+        EXPECT_EQ(s.rank->playerData->currentPlayerRank, 7) << c.name;
+        EXPECT_FALSE(s.Shown("rankNotificationPanel")) << c.name;
+    }
+}
+
 TEST(OWRankManager, LevelAndFillFormulas) {
     const std::vector<int32_t> t = OWRankManager::DefaultRankThresholds();
     EXPECT_EQ(OWRankManager::LevelFor(-5, t), 0);

@@ -107,13 +107,19 @@ TEST_F(TimerCards, FourClaimsWinTheTimerCarAndTheNextCarsFirstCardRunsAtOnce) {
     EXPECT_TRUE(second.locked);
 }
 
-TEST_F(TimerCards, WithEveryTimerCarWonNoCardsOrTimerButtonsAreShown) {
-    StartAtTheCards(2);
-    EXPECT_FALSE(Live("CardsScreen"));
-    EXPECT_FALSE(Live("MenuTimerButton"));
-    EXPECT_FALSE(Timer().TimerOn);
-    Timer().ShowTimerScreen();
-    EXPECT_FALSE(Live("CardsScreen"));
+TEST_F(TimerCards, WithEveryTimerCarWonOrAStoredCarOutOfRangeNoCardsOrTimerButtonsAreShown) {
+    for (int32_t stored : {2, 99, -5}) {
+        SCOPED_TRACE("CurrentTimerCar " + std::to_string(stored));
+        StartAtTheCards(stored);
+        EXPECT_FALSE(Live("CardsScreen"));
+        EXPECT_FALSE(Live("MenuTimerButton"));
+        EXPECT_FALSE(Timer().TimerOn);
+        Timer().ShowTimerScreen();
+        Timer().TimerCompleted = true;  // a claim reaches the stored index
+        Timer().ClaimCard();
+        EXPECT_FALSE(Live("CardsScreen"));
+        EXPECT_EQ(Prefs().GetInt(keys::CurrentTimerCar), stored);
+    }
 }
 
 }  // namespace
