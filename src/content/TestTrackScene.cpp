@@ -1,6 +1,9 @@
 #include "content/TestTrackScene.h"
 
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,41 +17,74 @@ namespace sl::content {
 
 namespace {
 
-void Read(const nlohmann::json& j, const char* key, float& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
+void WrongType(World& world, const char* key, const char* type) {
+    world.GetLog().Write(std::string("TestTrack: ") + key + " must be " + type + "; left out");
 }
-void Read(const nlohmann::json& j, const char* key, int& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<int>();
+
+void Read(World& world, const nlohmann::json& j, const char* key, float& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number())
+        out = it->get<float>();
+    else
+        WrongType(world, key, "a number");
+}
+void Read(World& world, const nlohmann::json& j, const char* key, int& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_number())
+        out = it->get<int>();
+    else
+        WrongType(world, key, "a number");
+}
+void Read(World& world, const nlohmann::json& j, const char* key, std::string& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (it->is_string())
+        out = it->get<std::string>();
+    else
+        WrongType(world, key, "a car key");
 }
 
 }  // namespace
 
 void BuildTestTrackScene(World& world) {
     const std::string path = DataDirectory() + "/testtrack.json";
-    nlohmann::json data;
-    if (std::ifstream in(path); in) data = nlohmann::json::parse(in, nullptr, false);
-    if (!data.is_object()) {
+    std::ifstream in(path);
+    if (!in) {
         world.GetLog().Write("TestTrack: cannot read " + path + "; using the built-in layout");
+        BuildTestTrackSceneFrom(world, "{}");
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    BuildTestTrackSceneFrom(world, text.str());
+}
+
+void BuildTestTrackSceneFrom(World& world, std::string_view jsonText) {
+    nlohmann::json data = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+    if (!data.is_object()) {
+        world.GetLog().Write("TestTrack: the layout is not a JSON object; using the built-in one");
         data = nlohmann::json::object();
     }
     TestTrackLayout layout;
     if (auto it = data.find("layout"); it != data.end() && it->is_object()) {
         const auto& l = *it;
-        Read(l, "straightLength", layout.straightLength);
-        Read(l, "turnRadius", layout.turnRadius);
-        Read(l, "trackWidth", layout.trackWidth);
-        Read(l, "wallHeight", layout.wallHeight);
-        Read(l, "wallThickness", layout.wallThickness);
-        Read(l, "waypointsPerTurn", layout.waypointsPerTurn);
-        Read(l, "waypointsPerStraight", layout.waypointsPerStraight);
-        Read(l, "gates", layout.gates);
-        Read(l, "gridSlots", layout.gridSlots);
+        Read(world, l, "straightLength", layout.straightLength);
+        Read(world, l, "turnRadius", layout.turnRadius);
+        Read(world, l, "trackWidth", layout.trackWidth);
+        Read(world, l, "wallHeight", layout.wallHeight);
+        Read(world, l, "wallThickness", layout.wallThickness);
+        Read(world, l, "waypointsPerTurn", layout.waypointsPerTurn);
+        Read(world, l, "waypointsPerStraight", layout.waypointsPerStraight);
+        Read(world, l, "gates", layout.gates);
+        Read(world, l, "gridSlots", layout.gridSlots);
     }
     const TestTrack track = BuildTestTrack(world, layout);
 
     // The player's car on the pole, rivals parked on the slots behind it.
-    std::vector<std::string> cars;
-    cars.push_back(data.value("playerCar", std::string("Vanta")));
+    std::vector<std::string> cars{"Vanta"};
+    Read(world, data, "playerCar", cars.front());
     if (auto it = data.find("rivals"); it != data.end() && it->is_array())
         for (const auto& r : *it)
             if (r.is_string()) cars.push_back(r.get<std::string>());

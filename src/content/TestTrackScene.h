@@ -3,6 +3,8 @@
 // with its route, gates and grid from data/testtrack.json, the player's car on the pole slot
 // and parked rivals behind it.
 
+#include <string_view>
+
 namespace sl {
 class World;
 }
@@ -10,5 +12,8 @@ class World;
 namespace sl::content {
 
 void BuildTestTrackScene(World& world);
+// The same from the file's text. Text that is not a JSON object gives the built-in layout and
+// cars; a value of the wrong type is left out with a log line.
+void BuildTestTrackSceneFrom(World& world, std::string_view jsonText);
 
 }  // namespace sl::content

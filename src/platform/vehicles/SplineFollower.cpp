@@ -111,7 +111,11 @@ void SplineFollower::Update() {
     }
     distance_ = d;
     Place();
-    if (event && *event) (*event)();
+    // Called through a copy: a handler may replace or clear itself (chaining the next leg).
+    if (event && *event) {
+        const std::function<void()> handler = *event;
+        handler();
+    }
 }
 
 }  // namespace sl

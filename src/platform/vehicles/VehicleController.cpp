@@ -45,6 +45,16 @@ float Curve(const std::vector<Vec2>& pts, float x) {
     return pts.back().y;
 }
 
+// A tuning the car can run on: code may hand over one without gears (one fixed ratio then) or
+// with a wheel radius of zero (the default then), which would read past the gear table or fill
+// the world with NaNs.
+VehicleTuning Drivable(VehicleTuning t) {
+    if (t.gearRatios.empty()) t.gearRatios = {1.0f};
+    if (!(t.wheelRadius > 0.0f) || !std::isfinite(t.wheelRadius))
+        t.wheelRadius = VehicleTuning{}.wheelRadius;
+    return t;
+}
+
 // Wheel rays: solid things the chassis collides with, never triggers, never the car itself.
 struct WheelRaycaster : btVehicleRaycaster {
     const WorldState* world = nullptr;
@@ -115,12 +125,12 @@ void SetPlayerVehicleInput(World& world, std::function<VehicleInputs(World&)> re
 VehicleController::VehicleController() : VehicleController(VehicleTuning{}) {}
 
 VehicleController::VehicleController(const VehicleTuning& tuning)
-    : state_(std::make_unique<VehicleState>()), tuning_(tuning), preset_(tuning.preset) {}
+    : state_(std::make_unique<VehicleState>()), tuning_(Drivable(tuning)), preset_(tuning.preset) {}
 
 VehicleController::~VehicleController() = default;
 
 void VehicleController::SetTuning(const VehicleTuning& tuning) {
-    tuning_ = tuning;
+    tuning_ = Drivable(tuning);
     state_->rebuild = true;
     if (RigidBody* rb = GetRigidBody()) {
         rb->SetMass(tuning_.mass);

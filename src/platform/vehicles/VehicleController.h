@@ -73,8 +73,9 @@ public:
     ~VehicleController() override;
 
     // ---- Tuning --------------------------------------------------------------------------
-    // Replaces the whole tuning (wheels rebuilt on the next step); keeps the set limits below
-    // unless the new tuning differs in them.
+    // Replaces the whole tuning (wheels rebuilt on the next step), the limits set below
+    // included. A tuning without gear ratios drives on one fixed ratio; a wheel radius that is
+    // not positive takes the default.
     void SetTuning(const VehicleTuning& tuning);
     const VehicleTuning& GetTuning() const { return tuning_; }
 

@@ -98,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"PingPongTurnsAtBothEnds", SplineWrap::PingPong, 10, 25, 1, 1, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SplineFollower, AnEndHandlerMayHandOverToTheNextOne) {
+    // A fly-over chains its legs: each end handler installs the next and still uses its own state.
+    World world;
+    auto& f = world.CreateObject("Rider").AddComponent<SplineFollower>();
+    f.points = {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}};
+    f.wrapMode = SplineWrap::Loop;
+    f.followSpeed = 40;
+    std::vector<std::string> legs;
+    const std::string first = "first leg, with a name too long for the small-string buffer";
+    f.onEndReached = [&f, &legs, first] {
+        f.onEndReached = [&legs] { legs.push_back("second"); };
+        legs.push_back(first);
+    };
+    f.Follow();
+    world.RunFor(7.6f, kFrame);  // three laps of 2.5 s
+    EXPECT_EQ(legs, (std::vector<std::string>{first, "second", "second"}));
+}
+
 TEST(SplineFollower, FacesAlongTheWayItTravelsAndStopHolds) {
     World world;
     GameObject& path = world.CreateObject("Path");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/vehicles/CarCatalog.h"
@@ -205,6 +206,33 @@ TEST(VehicleController, HoldingTheBrakeAtAStandstillReversesUpToTheReverseLimit)
     EXPECT_NEAR(car.GetForwardSpeed(), -car.GetTuning().maxReverseSpeed,
                 0.03f * car.GetTuning().maxReverseSpeed);
 }
+
+struct BadTuningCase {
+    const char* name;
+    std::function<void(VehicleTuning&)> spoil;
+};
+
+class BadTuning : public ::testing::TestWithParam<BadTuningCase> {};
+
+TEST_P(BadTuning, SetByCodeTheCarStillDrivesOff) {
+    World w;
+    Strip(w);
+    VehicleController& car = Car(w, "Vanta");
+    VehicleTuning t = car.GetTuning();
+    GetParam().spoil(t);
+    car.SetTuning(t);
+    car.SetThrottleInput(1);
+    Ticks(w, 200);
+    EXPECT_TRUE(std::isfinite(Pos(car).z));
+    EXPECT_GT(car.GetForwardSpeed(), 20.0f);
+    EXPECT_NEAR(Pos(car).x, 0.0f, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VehicleController, BadTuning,
+    ::testing::Values(BadTuningCase{"NoGears", [](VehicleTuning& t) { t.gearRatios.clear(); }},
+                      BadTuningCase{"NoWheelRadius", [](VehicleTuning& t) { t.wheelRadius = 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Determinism -------------------------------------------------------------------------
 
