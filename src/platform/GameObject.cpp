@@ -31,6 +31,12 @@ GameObject& GameObject::GetRoot() {
 
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_ || destroyed_) return;
+    // A destroyed object's memory goes at the end of the frame; a child left under it would
+    // point at freed memory.
+    if (parent && parent->destroyed_) {
+        world_.GetLog().Write("Cannot parent " + Path() + " under the destroyed " + parent->name_);
+        return;
+    }
     for (GameObject* p = parent; p; p = p->parent_) {
         if (p == this) {
             world_.GetLog().Write("Cannot parent " + Path() + " under its own child " + parent->Path());

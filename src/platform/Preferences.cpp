@@ -495,8 +495,12 @@ void Preferences::Close() {
 }
 
 fs::path Preferences::DefaultPath() {
+    // The base-directory rules: a relative XDG_DATA_HOME is invalid and is ignored, so the
+    // profile never lands wherever the game happened to be started from.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return fs::path(xdg) / "streetline" / "profile.db";
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "streetline" / "profile.db";
+    }
     fs::path home;
     if (const char* h = std::getenv("HOME"); h && *h) {
         home = h;

@@ -67,8 +67,8 @@ public:
     // Where a damaged file was moved, when that happened at open.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
-    // The default profile location: $XDG_DATA_HOME/streetline/profile.db, else
-    // ~/.local/share/streetline/profile.db.
+    // The default profile location: $XDG_DATA_HOME/streetline/profile.db when that is an
+    // absolute path, else ~/.local/share/streetline/profile.db.
     static std::filesystem::path DefaultPath();
 
 private:

@@ -141,6 +141,11 @@ void Sequencer::StopAll(const Component* owner) {
 }
 
 bool Sequencer::Ready(const SequencePromise& p) const {
+    // Every wait lasts at least until the next frame: a sequence that suspended in this frame
+    // (started from an Update, say) is not resumed by this frame's sequence phase, even when
+    // its condition already holds. Waiting for another sequence is the exception: it resumes
+    // in the frame the other ends.
+    if (p.kind != WaitKind::Sequence && time_.frameCount <= p.frame) return false;
     switch (p.kind) {
         case WaitKind::GameSeconds: return time_.time + kTimeSlack >= p.until;
         case WaitKind::RealSeconds: return time_.unscaledTime + kTimeSlack >= p.until;
@@ -164,6 +169,7 @@ void Sequencer::Resume(uint32_t slot) {
     Entry& e = slots_[slot];
     e.resuming = false;
     auto& p = e.h.promise();
+    p.frame = time_.frameCount;  // the frame it suspended in
     if (!p.lastError.empty()) {
         log_.Write("Sequence stopped by an error: " + p.lastError);
         p.lastError.clear();

@@ -50,7 +50,7 @@ public:
         Sequencer* sequencer = nullptr;
         WaitKind kind = WaitKind::None;
         double until = 0.0;
-        uint64_t frame = 0;
+        uint64_t frame = 0;  // the frame it last suspended in
         std::function<bool()> condition;
         SequenceHandle awaited;
         std::string lastError;

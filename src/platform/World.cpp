@@ -137,14 +137,28 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     return out;
 }
 
+namespace {
+// The first live descendant along path, trying every live child of a name, so a hidden
+// namesake earlier in the list does not hide a live one after it.
+GameObject* FindLiveBelow(GameObject& from, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    for (GameObject* ch : from.Children()) {
+        if (!ch->IsLive() || ch->GetName() != part) continue;
+        if (slash == std::string_view::npos) return ch;
+        if (GameObject* found = FindLiveBelow(*ch, path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 GameObject* World::FindPath(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (auto* o : objects_) {
         if (!o->live_ || o->parent_ || o->name_ != rootName) continue;
         if (slash == std::string_view::npos) return o;
-        GameObject* found = o->FindChild(path.substr(slash + 1));
-        if (found && found->live_) return found;
+        if (GameObject* found = FindLiveBelow(*o, path.substr(slash + 1))) return found;
     }
     return nullptr;
 }
@@ -338,6 +352,15 @@ void World::Step(float unscaledDeltaTime) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     prefs_->Commit();
     inFrame_ = false;
+}
+
+void World::SetTimeScale(float s) {
+    if (!std::isfinite(s)) {
+        log_.Write("Time scale " + std::to_string(s) + " refused; it stays " +
+                   std::to_string(time_.timeScale));
+        return;
+    }
+    time_.timeScale = s < 0 ? 0 : s;
 }
 
 void World::RunFor(float seconds, float dt) {

@@ -117,7 +117,9 @@ public:
 
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
-    void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+    // Negative scales read as 0; a scale that is not a finite number is refused with a log
+    // line (it would poison game time for good).
+    void SetTimeScale(float s);
 
     // ---- Services ------------------------------------------------------------------------
     Sequencer& GetSequencer() { return sequencer_; }

@@ -150,6 +150,26 @@ TEST_F(HeadlessRun, StoreIsCommittedWhenTheScriptFails) {
     EXPECT_FALSE(profile.HasKey("After"));
 }
 
+TEST_F(HeadlessRun, CorruptProfileIsKeptAsideAndTheGameStillStarts) {
+    const std::string garbage = "this is not a profile, just text where the database should be";
+    std::ofstream(Path("profile.db"), std::ios::binary) << garbage;
+    const Outcome r = RunScript("set pref Fresh int 1\nclick SaveScore\nframes 2\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("profile.db.corrupt-", 0) == 0)
+            aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u) << r.err;
+    EXPECT_EQ(ReadFile(aside[0]), garbage) << "the damaged file is kept as it was";
+
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_FALSE(profile.MovedAside().has_value());
+    EXPECT_EQ(profile.GetInt("Fresh"), 1);
+    EXPECT_EQ(profile.GetInt("RunnerTestSaves"), 1) << "the new profile started from empty";
+}
+
 TEST_F(HeadlessRun, SameSeedSameDumpOtherSeedOtherLuck) {
     const std::string body =
         "click OpenPanel\nhold Throttle 0.5\nwait 1.5\ntype NameField Cy\nclick SaveScore\ndump ";

@@ -13,10 +13,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 
 #include "platform/Log.h"
+#include "platform/World.h"
 
 namespace sl {
 namespace {
@@ -192,6 +194,9 @@ TEST_F(PreferencesFile, ValuesSurviveReopenExactly) {
         {"'; DROP TABLE kv; --", std::string("quotes ' and \" kept")},
         {"", int32_t{5}},
         {nulKey, 1.5f},
+        // Keys are case-sensitive, in memory and in the file.
+        {"OWMissioIndex", int32_t{3}},
+        {"owmissioindex", std::string("another key")},
     };
 
     std::map<std::string, PrefValue> expected(values.begin(), values.end());
@@ -352,6 +357,7 @@ TEST(PreferencesDefaultPath, FollowsXdgDataHomeElseHome) {
         {"/data/xdg", "/data/xdg/streetline/profile.db"},
         {"", "/home/racer/.local/share/streetline/profile.db"},
         {std::nullopt, "/home/racer/.local/share/streetline/profile.db"},
+        {"relative/xdg", "/home/racer/.local/share/streetline/profile.db"},
     };
     setenv("HOME", "/home/racer", 1);
     for (const Case& c : cases) {
@@ -373,6 +379,42 @@ TEST(PreferencesDefaultPath, FollowsXdgDataHomeElseHome) {
     };
     restore("XDG_DATA_HOME", savedXdg);
     restore("HOME", savedHome);
+}
+
+// The world's frame: what the frame's code wrote is on disk once the frame ends, not before.
+class FrameWriter : public Component {
+public:
+    std::function<void()> inUpdate;
+    void Update() override {
+        if (inUpdate) inUpdate();
+    }
+};
+
+TEST_F(PreferencesFile, AFrameCommitsItsChangesAtItsEnd) {
+    World world;
+    world.SetPreferences(std::make_unique<Preferences>(file_, &world.GetLog()));
+    world.Prefs().SetInt("old", 1);
+    world.Prefs().Save();
+    auto& writer = world.CreateObject("Writer").AddComponent<FrameWriter>();
+    std::optional<bool> seenMidFrame;
+    writer.inUpdate = [&] {
+        world.Prefs().SetInt("Money", 500);
+        world.Prefs().SetString("PlayerName", "Ann");
+        world.Prefs().DeleteKey("old");
+        Preferences reader(file_, nullptr);
+        seenMidFrame = reader.HasKey("Money") || !reader.HasKey("old");
+        writer.inUpdate = nullptr;
+    };
+    world.Step(1.0f / 64.0f);
+    ASSERT_TRUE(seenMidFrame.has_value());
+    EXPECT_FALSE(*seenMidFrame) << "written to the file before the frame ended";
+    EXPECT_EQ(world.Prefs().PendingCount(), 0u);
+
+    Preferences reader(file_, nullptr);  // while the game still has it open
+    EXPECT_EQ(reader.GetInt("Money"), 500);
+    EXPECT_EQ(reader.GetString("PlayerName"), "Ann");
+    EXPECT_FALSE(reader.HasKey("old"));
+    EXPECT_TRUE(world.GetLog().Lines().empty());
 }
 
 // ---------------------------------------------------------------- crash safety

@@ -1,6 +1,8 @@
 // Timed sequences: when they run, when they wait, when they stop.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Recorder.h"
 
 namespace sl::test {
@@ -99,6 +101,40 @@ TEST(Sequence, NextFrameResumesOncePerFrame) {
     f.r.StartSequence(f.r.Frames(3));
     f.Frames(5);
     EXPECT_EQ(f.r.events, (std::vector<std::string>{"frame@1", "frame@2", "frame@3"}));
+}
+
+// A sequence started from Update suspends in the frame whose sequence phase is still to come;
+// it must not resume in that same phase, even when its wait is already over.
+TEST(Sequence, EveryWaitLastsUntilALaterFrameAlsoWhenStartedFromUpdate) {
+    struct Case {
+        const char* name;
+        std::function<Sequence(Runner&)> body;
+    };
+    const Case cases[] = {
+        {"zero game seconds", [](Runner& r) { return r.Wait(0.0f, "w"); }},
+        {"zero real seconds", [](Runner& r) { return r.WaitReal(0.0f); }},
+        {"condition already true",
+         [](Runner& r) {
+             r.gate = true;
+             return r.WaitGate();
+         }},
+        {"next frame", [](Runner& r) { return r.Frames(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trace trace;
+        Fixture f;
+        auto& starter = f.world.CreateObject("Starter").AddComponent<Recorder>(&trace);
+        bool started = false;
+        starter.onUpdate = [&](Recorder&) {
+            if (!std::exchange(started, true)) f.r.StartSequence(c.body(f.r));
+        };
+        f.Frames(1);
+        EXPECT_EQ(f.world.GetSequencer().RunningCount(), 1u) << "resumed in the frame it began";
+        f.Frames(1);
+        EXPECT_EQ(f.world.GetSequencer().RunningCount(), 0u);
+        EXPECT_EQ(f.r.events.back().substr(f.r.events.back().find('@')), "@2");
+    }
 }
 
 TEST(Sequence, StoppedByHidingDestroyingHandleAndStopAll) {

@@ -1,6 +1,8 @@
 // Objects, lifecycle, handles, messages and the frame.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Recorder.h"
 
 namespace sl::test {
@@ -179,6 +181,14 @@ TEST(World, FindByNameTagAndPathSeesLiveObjectsOnly) {
     EXPECT_EQ(w.FindPath("HUD/Panel/Button"), nullptr);
     hidden.SetActive(true);
     EXPECT_EQ(w.Find("Button"), &hidden);
+
+    // A hidden namesake earlier among the children does not hide a live one after it.
+    auto& menu = w.CreateObject("Menu");
+    w.CreateObject("Page", &menu).SetActive(false);
+    auto& page = w.CreateObject("Page", &menu);
+    auto& title = w.CreateObject("Title", &page);
+    EXPECT_EQ(w.FindPath("Menu/Page/Title"), &title);
+    EXPECT_EQ(w.FindPath("Menu/Page"), &page);
 }
 
 TEST(World, ReparentKeepsWorldPoseAndRefusesCycles) {
@@ -202,6 +212,15 @@ TEST(World, ReparentKeepsWorldPoseAndRefusesCycles) {
     EXPECT_FALSE(b.IsLive());
     b.SetParent(nullptr);
     EXPECT_TRUE(b.IsLive()) << "leaving a hidden parent shows it";
+
+    // Under an object destroyed this frame, the child would outlive its parent's memory.
+    auto& doomed = w.CreateObject("Doomed");
+    w.Destroy(&doomed);
+    b.SetParent(&doomed);
+    EXPECT_EQ(b.GetParent(), nullptr);
+    EXPECT_TRUE(w.GetLog().Contains("Cannot parent B under the destroyed Doomed"));
+    w.Step(1.0f / 64.0f);
+    EXPECT_EQ(b.Path(), "B");
 }
 
 TEST(World, TemplateCopiesAtAPoseAndWakeWhenBuilt) {
@@ -284,6 +303,17 @@ TEST(World, FixedStepsFollowGameTimeAndFramesAreClamped) {
     w.SetTimeScale(0);
     w.Step(kFrame);
     EXPECT_EQ(c.steps, 83);
+
+    // A scale that is not a number would poison game time for good: it is refused.
+    w.SetTimeScale(1);
+    w.SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    w.SetTimeScale(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(w.GetTime().timeScale, 1.0f);
+    EXPECT_EQ(w.GetLog().Count("refused; it stays 1"), 2u);
+    const double before = w.GetTime().time;
+    for (int i = 0; i < 64; ++i) w.Step(kFrame);
+    EXPECT_DOUBLE_EQ(w.GetTime().time, before + 1.0);
+    EXPECT_EQ(c.steps, 83 + 50);
 }
 
 TEST(Random, SeededRangesAreExactAndRepeatable) {
