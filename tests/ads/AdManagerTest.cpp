@@ -10,7 +10,6 @@ namespace {
 
 using test::AdScene;
 using test::Data;
-using test::kFrame;
 using test::Network;
 
 TEST(AdManager, ShowsAdMobFirstAndFallsBackToYandex) {

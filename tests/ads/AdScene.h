@@ -14,10 +14,9 @@
 #include "platform/ads/AdsSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
+#include "FrameStep.h"
 
 namespace sl::test {
-
-inline constexpr float kFrame = 1.0f / 64.0f;
 
 inline AdNetworkSettings Network(float fill, float latency, AdFailure failure = AdFailure::None) {
     AdNetworkSettings s;

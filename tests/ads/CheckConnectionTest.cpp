@@ -12,11 +12,11 @@
 #include "platform/net/WebRequest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIQuery.h"
+#include "FrameStep.h"
 
 namespace sl {
 namespace {
 
-constexpr float kFrame = 1.0f / 64.0f;
 using test::LocalHttpServer;
 
 // The probe as the scenes build it, probing url.

@@ -11,7 +11,6 @@ namespace {
 
 using test::AdScene;
 using test::Data;
-using test::kFrame;
 using test::Network;
 
 TEST(ExitAd, ShowsAnInterstitialTwoSecondsIntoAStartAfterTheExitButton) {

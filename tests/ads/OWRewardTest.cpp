@@ -12,7 +12,6 @@ namespace {
 
 using test::AdScene;
 using test::Data;
-using test::kFrame;
 using test::Network;
 
 // Every grant of the rewarded controller, as "kind amount".

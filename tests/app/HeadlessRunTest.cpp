@@ -15,21 +15,17 @@
 #include <vector>
 
 #include "platform/Preferences.h"
+#include "StreetlineBinary.h"
 
 namespace sl {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StreetlineBinary;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// ctest sets STREETLINE_BIN; run by hand, the binary sits beside the tests in the build tree.
-fs::path Binary() {
-    if (const char* env = std::getenv("STREETLINE_BIN"); env && *env) return env;
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src/app/streetline";
 }
 
 struct Outcome {
@@ -46,7 +42,7 @@ protected:
                ("streetline-app-" + std::to_string(getpid()) + "-" + std::to_string(n++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        ASSERT_TRUE(fs::exists(Binary())) << Binary() << " is missing; set STREETLINE_BIN";
+        ASSERT_TRUE(fs::exists(StreetlineBinary())) << StreetlineBinary() << " is missing; set STREETLINE_BIN";
     }
     void TearDown() override {
         std::error_code ec;
@@ -64,7 +60,7 @@ protected:
     // Runs the binary with args; stdout and stderr go to files so nothing can block.
     Outcome Launch(std::vector<std::string> args) {
         const fs::path out = Path("stdout.txt"), err = Path("stderr.txt");
-        const std::string bin = Binary().string();
+        const std::string bin = StreetlineBinary().string();
         std::vector<char*> argv{const_cast<char*>(bin.c_str())};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -10,15 +10,13 @@
 #include <iterator>
 #include <string>
 
+#include "StreetlineBinary.h"
+
 namespace sl {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Binary() {
-    if (const char* env = std::getenv("STREETLINE_BIN"); env && *env) return env;
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "src/app/streetline";
-}
+using testing::StreetlineBinary;
 
 fs::path Script(const std::string& name) {
     return fs::path(__FILE__).parent_path().parent_path() / "world" / "scripts" / name;
@@ -30,14 +28,14 @@ std::string Read(const fs::path& p) {
 }
 
 TEST(WorldStartScripts, FirstRunThenReturningPlayerOnOneProfile) {
-    ASSERT_TRUE(fs::exists(Binary())) << Binary();
+    ASSERT_TRUE(fs::exists(StreetlineBinary())) << StreetlineBinary();
     const fs::path dir = fs::temp_directory_path() / ("streetline-start-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const char* script : {"first_run.script", "returning_player.script"}) {
         SCOPED_TRACE(script);
         const fs::path out = dir / "out.txt";
-        const std::string cmd = "'" + Binary().string() + "' --headless --scene OpenWorld --seed 5 --profile '" +
+        const std::string cmd = "'" + StreetlineBinary().string() + "' --headless --scene OpenWorld --seed 5 --profile '" +
                                 (dir / "profile.db").string() + "' --script '" + Script(script).string() +
                                 "' > '" + out.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());

@@ -6,11 +6,10 @@
 #include "platform/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
+#include "FrameStep.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 struct CueFixture {
     World world;

@@ -13,11 +13,10 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "world/ProfileKeys.h"
+#include "FrameStep.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 struct CareerFixture {
     World world;

@@ -15,10 +15,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "world/ProfileKeys.h"
+#include "FrameStep.h"
 
 namespace sl::test {
-
-inline constexpr float kFrame = 1.0f / 64.0f;
 
 struct Started {
     std::string clip;

@@ -6,11 +6,11 @@
 #include "garage/CarRoster.h"
 #include "platform/World.h"
 #include "platform/vehicles/VehicleController.h"
+#include "FrameStep.h"
 
 namespace sl {
 namespace {
 
-constexpr float kFrame = 1.0f / 64.0f;
 constexpr const char* kWheels[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
 
 // A world with the shipped roster; cars are spawned from its records as the world scene does.

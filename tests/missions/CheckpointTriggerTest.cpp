@@ -18,11 +18,10 @@
 #include "platform/physics/RigidBody.h"
 #include "world/GameplayManager.h"
 #include "world/ProfileKeys.h"
+#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 // A hub racing on a two-checkpoint chain, the cue player, and a car: a body whose collider
 // sits on a child carrying the car's tag, as the game's cars do.

@@ -11,11 +11,10 @@
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
+#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 void RunTo(World& w, double t) {
     while (w.GetTime().time + 1e-9 < t) w.Step(kFrame);

@@ -20,11 +20,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "world/ProfileKeys.h"
+#include "FrameStep.h"
 
 namespace sl {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 using Lines = std::vector<std::pair<std::string, float>>;
 

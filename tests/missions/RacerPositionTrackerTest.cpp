@@ -8,11 +8,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
+#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 // A car on a long flat ground at full throttle: the held code input while control is off,
 // the player's input while it is on.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/World.h"
+#include "FrameStep.h"
 
 namespace sl::test {
 
@@ -42,8 +43,5 @@ inline std::string Join(const Trace& t) {
     for (const auto& e : t) s += (s.empty() ? "" : " ") + e;
     return s;
 }
-
-// Frame length used by every test: a binary fraction, so waits end on exact frames.
-inline constexpr float kFrame = 1.0f / 64.0f;
 
 }  // namespace sl::test

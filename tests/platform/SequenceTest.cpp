@@ -46,7 +46,7 @@ public:
     }
 };
 
-struct Fixture {
+struct SequenceFixture {
     World world;
     GameObject& obj = world.CreateObject("Owner");
     Runner& r = obj.AddComponent<Runner>();
@@ -59,14 +59,14 @@ struct Fixture {
 };
 
 TEST(Sequence, FirstSegmentRunsInsideTheStartCall) {
-    Fixture f;
+    SequenceFixture f;
     auto h = f.r.StartSequence(f.r.Wait(1.0f, "a"));
     EXPECT_EQ(f.r.events, (std::vector<std::string>{"a:begin@0"}));
     EXPECT_TRUE(h.IsRunning());
 }
 
 TEST(Sequence, SecondsWaitEndsOnTheExactFrame) {
-    Fixture f;
+    SequenceFixture f;
     f.r.StartSequence(f.r.Wait(2.5f, "a"));  // at time 0
     f.Frames(10);
     f.r.StartSequence(f.r.Wait(2.5f, "b"));  // at frame 10
@@ -79,7 +79,7 @@ TEST(Sequence, SecondsWaitEndsOnTheExactFrame) {
 }
 
 TEST(Sequence, TimeScaleZeroFreezesSecondsButNotConditionsOrRealTime) {
-    Fixture f;
+    SequenceFixture f;
     f.r.StartSequence(f.r.Wait(0.5f, "game"));
     f.r.StartSequence(f.r.WaitReal(0.5f));
     f.r.StartSequence(f.r.WaitGate());
@@ -97,7 +97,7 @@ TEST(Sequence, TimeScaleZeroFreezesSecondsButNotConditionsOrRealTime) {
 }
 
 TEST(Sequence, NextFrameResumesOncePerFrame) {
-    Fixture f;
+    SequenceFixture f;
     f.r.StartSequence(f.r.Frames(3));
     f.Frames(5);
     EXPECT_EQ(f.r.events, (std::vector<std::string>{"frame@1", "frame@2", "frame@3"}));
@@ -123,7 +123,7 @@ TEST(Sequence, EveryWaitLastsUntilALaterFrameAlsoWhenStartedFromUpdate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Trace trace;
-        Fixture f;
+        SequenceFixture f;
         auto& starter = f.world.CreateObject("Starter").AddComponent<Recorder>(&trace);
         bool started = false;
         starter.onUpdate = [&](Recorder&) {
@@ -140,22 +140,22 @@ TEST(Sequence, EveryWaitLastsUntilALaterFrameAlsoWhenStartedFromUpdate) {
 TEST(Sequence, StoppedByHidingDestroyingHandleAndStopAll) {
     struct Case {
         const char* name;
-        std::function<void(Fixture&, SequenceHandle)> stop;
+        std::function<void(SequenceFixture&, SequenceHandle)> stop;
     };
     const Case cases[] = {
-        {"hide owner", [](Fixture& f, SequenceHandle) { f.obj.SetActive(false); }},
-        {"hide a parent", [](Fixture& f, SequenceHandle) {
+        {"hide owner", [](SequenceFixture& f, SequenceHandle) { f.obj.SetActive(false); }},
+        {"hide a parent", [](SequenceFixture& f, SequenceHandle) {
              auto& p = f.world.CreateObject("P");
              f.obj.SetParent(&p);
              p.SetActive(false);
          }},
-        {"destroy owner", [](Fixture& f, SequenceHandle) { f.world.Destroy(&f.obj); }},
-        {"handle", [](Fixture& f, SequenceHandle h) { f.r.StopSequence(h); }},
-        {"stop all", [](Fixture& f, SequenceHandle) { f.r.StopAllSequences(); }},
+        {"destroy owner", [](SequenceFixture& f, SequenceHandle) { f.world.Destroy(&f.obj); }},
+        {"handle", [](SequenceFixture& f, SequenceHandle h) { f.r.StopSequence(h); }},
+        {"stop all", [](SequenceFixture& f, SequenceHandle) { f.r.StopAllSequences(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f;
+        SequenceFixture f;
         auto h = f.r.StartSequence(f.r.Wait(0.25f, "a"));
         f.Frames(2);
         c.stop(f, h);
@@ -169,7 +169,7 @@ TEST(Sequence, StoppedByHidingDestroyingHandleAndStopAll) {
 }
 
 TEST(Sequence, StartingOnAHiddenObjectIsRefusedWithALogLine) {
-    Fixture f;
+    SequenceFixture f;
     f.obj.SetActive(false);
     EXPECT_FALSE(f.r.StartSequence(f.r.Wait(1, "a")).IsRunning());
     EXPECT_TRUE(f.r.events.empty());
@@ -177,7 +177,7 @@ TEST(Sequence, StartingOnAHiddenObjectIsRefusedWithALogLine) {
 }
 
 TEST(Sequence, AChildOutlivesItsStoppedParentAndAnAwaitingParentWaitsForIt) {
-    Fixture f;
+    SequenceFixture f;
     SequenceHandle child;
     auto parent = f.r.StartSequence(f.r.Parent(&child));
     EXPECT_TRUE(child.IsRunning());
@@ -197,7 +197,7 @@ TEST(Sequence, AChildOutlivesItsStoppedParentAndAnAwaitingParentWaitsForIt) {
 }
 
 TEST(Sequence, StoppingItselfRunsOnToTheNextWaitThenEnds) {
-    Fixture f;
+    SequenceFixture f;
     auto h = f.r.StartSequence(f.r.StopsItself());
     EXPECT_FALSE(h.IsRunning());
     f.Frames(3);
@@ -205,7 +205,7 @@ TEST(Sequence, StoppingItselfRunsOnToTheNextWaitThenEnds) {
 }
 
 TEST(Sequence, SlotsAreReusedWithoutReviving) {
-    Fixture f;
+    SequenceFixture f;
     auto a = f.r.StartSequence(f.r.Wait(0.0f, "a"));
     f.Frames(2);  // a ends, its slot is freed
     auto b = f.r.StartSequence(f.r.Wait(10.0f, "b"));

@@ -7,14 +7,11 @@
 #include "platform/World.h"
 #include "platform/ui/Text.h"
 #include "progression/Scramble.h"
+#include "FrameStep.h"
+#include "progression/TestValues.h"
 
 namespace sl {
 namespace {
-
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr char kKey[] = "73946";
-constexpr float kFrame = 1.0f / 64.0f;
 
 // The balance on its named object with the four labels, in either mode.
 class CreditManagerTest : public ::testing::Test {

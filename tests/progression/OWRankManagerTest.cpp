@@ -10,12 +10,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/Scramble.h"
+#include "FrameStep.h"
+#include "progression/TestValues.h"
 
 namespace sl {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
-constexpr char kKey[] = "73946";
 
 // The rank controller with its displays, as the scenes build it, over a stored record.
 struct RankScene {

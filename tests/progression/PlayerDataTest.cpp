@@ -5,11 +5,11 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "progression/Scramble.h"
+#include "progression/TestValues.h"
 
 namespace sl {
 namespace {
 
-constexpr char kKey[] = "73946";
 const char* const kKeys[] = {"playerRankPoints", "currentPlayerRank", "heatLevelPoints", "currentHeatLevel"};
 
 PlayerData Record(int32_t rp, int32_t r, int32_t hp, int32_t h) {

@@ -10,13 +10,12 @@
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "progression/TestValues.h"
 
 namespace sl {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 TEST(Scramble, RoundTripsEveryInt32UnderAnyKey) {
     for (const char* key : {"73946", "12345", "", "k"}) {

@@ -7,11 +7,10 @@
 #include "platform/World.h"
 #include "world/GameplayManager.h"
 #include "world/LoadingScreen.h"
+#include "FrameStep.h"
 
 namespace sl {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 void Frames(World& w, int n) {
     for (int i = 0; i < n; ++i) w.Step(kFrame);

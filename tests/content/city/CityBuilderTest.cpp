@@ -20,11 +20,10 @@
 #include "platform/vehicles/SplineFollower.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
+#include "FrameStep.h"
 
 namespace sl::test {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 using content::CityLayout;
 

@@ -11,11 +11,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIQuery.h"
+#include "FrameStep.h"
 
 namespace sl {
 namespace {
-
-constexpr float kFrame = 1.0f / 64.0f;
 
 AdNetworkSettings Net(float fill, float latency, AdFailure failure = AdFailure::None) {
     AdNetworkSettings s;

@@ -26,7 +26,7 @@ struct AudioFixture : ::testing::Test {
 
 // ---- When a sound ends ----------------------------------------------------------------------
 
-struct EndCase {
+struct ClipEndCase {
     const char* name;
     float clipLength;
     float pitch;
@@ -35,10 +35,10 @@ struct EndCase {
     float endsAfter;  // seconds of unscaled time
 };
 
-class AudioEnds : public AudioFixture, public ::testing::WithParamInterface<EndCase> {};
+class AudioEnds : public AudioFixture, public ::testing::WithParamInterface<ClipEndCase> {};
 
 TEST_P(AudioEnds, AtLengthOverPitchOfUnscaledTime) {
-    const EndCase& c = GetParam();
+    const ClipEndCase& c = GetParam();
     world.SetTimeScale(c.timeScale);
     source.SetPitch(c.pitch);
     auto clip = MakeAudioClip("Clip", c.clipLength);
@@ -60,13 +60,13 @@ TEST_P(AudioEnds, AtLengthOverPitchOfUnscaledTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioEnds,
-    ::testing::Values(EndCase{"MainClip", 2.0f, 1.0f, 1.0f, false, 2.0f},
-                      EndCase{"OneShot", 2.0f, 1.0f, 1.0f, true, 2.0f},
-                      EndCase{"OneShotAtTimeScaleZero", 2.0f, 1.0f, 0.0f, true, 2.0f},
-                      EndCase{"MainClipAtTimeScaleZero", 2.0f, 1.0f, 0.0f, false, 2.0f},
-                      EndCase{"PitchTwoHalvesPlayTime", 2.0f, 2.0f, 1.0f, false, 1.0f},
-                      EndCase{"PitchTwoOneShot", 2.0f, 2.0f, 1.0f, true, 1.0f},
-                      EndCase{"PitchHalfDoublesPlayTime", 1.0f, 0.5f, 1.0f, false, 2.0f}),
+    ::testing::Values(ClipEndCase{"MainClip", 2.0f, 1.0f, 1.0f, false, 2.0f},
+                      ClipEndCase{"OneShot", 2.0f, 1.0f, 1.0f, true, 2.0f},
+                      ClipEndCase{"OneShotAtTimeScaleZero", 2.0f, 1.0f, 0.0f, true, 2.0f},
+                      ClipEndCase{"MainClipAtTimeScaleZero", 2.0f, 1.0f, 0.0f, false, 2.0f},
+                      ClipEndCase{"PitchTwoHalvesPlayTime", 2.0f, 2.0f, 1.0f, false, 1.0f},
+                      ClipEndCase{"PitchTwoOneShot", 2.0f, 2.0f, 1.0f, true, 1.0f},
+                      ClipEndCase{"PitchHalfDoublesPlayTime", 1.0f, 0.5f, 1.0f, false, 2.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioFixture, LoopingClipWrapsAndKeepsPlaying) {

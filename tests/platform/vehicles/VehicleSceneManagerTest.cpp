@@ -13,7 +13,7 @@
 namespace sl::test {
 namespace {
 
-VehicleController& Car(World& world, const std::string& name, const Vec3& at) {
+VehicleController& PlacedCar(World& world, const std::string& name, const Vec3& at) {
     CarDefinition def;
     def.key = name;
     return *world.Instantiate(CarTemplate(def, name), at, Identity())
@@ -31,8 +31,8 @@ std::string Tags(World& world) {
 
 TEST(VehicleSceneManager, RegisteringMovesThePlayerTags) {
     World world;
-    VehicleController& a = Car(world, "A", {0, 1, 0});
-    VehicleController& b = Car(world, "B", {10, 1, 0});
+    VehicleController& a = PlacedCar(world, "A", {0, 1, 0});
+    VehicleController& b = PlacedCar(world, "B", {10, 1, 0});
     b.GetGameObject().SetTag("EnemyCar");  // a tag of its own, to be given back
     GameObject& camObj = world.CreateObject("CarCamera");
     auto& cam = camObj.AddComponent<CarCamera>();
@@ -84,7 +84,7 @@ TEST(VehicleSceneManager, TransportPlacesACarAtRest) {
     GameObject& ground = world.CreateObject("Ground");
     ground.GetTransform().SetPosition({0, -1, 0});
     ground.AddComponent<BoxCollider>(Vec3(500, 2, 500));
-    VehicleController& car = Car(world, "Car", {0, 1, 0});
+    VehicleController& car = PlacedCar(world, "Car", {0, 1, 0});
     car.SetCanControl(false);
     car.SetThrottleInput(1.0f);
     world.RunFor(3.0f, kFrame);
