@@ -14,6 +14,7 @@
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LocalizedText.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/IndicatorRenderer.h"
@@ -48,7 +49,11 @@ void GameplayManager::StartGameNormally() {
 }
 
 void GameplayManager::SpawnPlayerAtRandom() {
-    if (PlayRibbonText) PlayRibbonText->SetText(GetLocalization(GetWorld()).Translate("GoToRacePoint"));
+    // The ribbon follows the language: its term changes, not just the words on it.
+    if (PlayRibbonText) {
+        if (auto* term = PlayRibbonText->GetComponent<LocalizedText>()) term->SetTerm("GoToRacePoint");
+        else PlayRibbonText->SetText(GetLocalization(GetWorld()).Translate("GoToRacePoint"));
+    }
     Show(InitialPlayButton, false);
     ShowOverlay(TransitionOnly);
     StartSequence(SpawnPlayerAfterTransition());

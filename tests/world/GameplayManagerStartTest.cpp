@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "platform/Localization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
@@ -106,6 +107,13 @@ TEST_F(GameplayManagerStart, FirstRunFromAFreshProfileToTheCity) {
     ASSERT_TRUE(Click("SelectStory"));
     ASSERT_TRUE(Click("PlayButton"));
     EXPECT_EQ(Hub().PlayRibbonText->GetVisibleText(), "GO TO THE RACE POINT");
+    // The ribbon keeps its new words in another language, also once it is shown again.
+    GameObject& ribbonButton = *Hub().PlayRibbonText->GetGameObject().GetParent();
+    ASSERT_TRUE(GetLocalization(W()).SetLanguage("es"));
+    ribbonButton.SetActive(true);
+    EXPECT_EQ(Hub().PlayRibbonText->GetVisibleText(), "VE AL PUNTO DE CARRERA");
+    ribbonButton.SetActive(false);
+    ASSERT_TRUE(GetLocalization(W()).SetLanguage("en"));
     EXPECT_TRUE(Live("TransitionOnly"));
     EXPECT_TRUE(HudButtonsLocked());
 
