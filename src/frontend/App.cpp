@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string>
 
 #include "frontend/GlRenderer.h"
 #include "frontend/InputMapper.h"
@@ -16,6 +17,7 @@
 #include "frontend/SoundOutput.h"
 #include "frontend/UiRenderer.h"
 #include "platform/World.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
@@ -57,10 +59,26 @@ struct FrameTimes {
     }
 };
 
+// With no display reachable SDL falls back to its offscreen driver, which opens "windows" that
+// nobody sees. That is what a capture wants, but a player would wait forever in front of
+// nothing, so only a driver named in SDL_VIDEODRIVER counts as asked for.
+bool InvisibleFallback() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
 }  // namespace
 
 bool CanOpenWindow() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    if (InvisibleFallback()) {
+        SDL_Quit();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -127,6 +145,13 @@ bool GameWindow::Open(const WindowOptions& opt) {
         std::fprintf(stderr, "streetline: cannot start SDL: %s\n", SDL_GetError());
         return false;
     }
+    if (!capture && InvisibleFallback()) {
+        std::fprintf(stderr,
+                     "streetline: no display to open a window on; run with --headless, or set "
+                     "SDL_VIDEODRIVER=offscreen to play unseen\n");
+        SDL_Quit();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -174,6 +199,10 @@ bool GameWindow::Frame(float dtOverride) {
     if (m.closed || !m.window) return false;
     World& world = m.world;
     SDL_GL_GetDrawableSize(m.window, &m.width, &m.height);
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(m.window, &pointsWide, &pointsHigh);
+    m.input->SetPointScale(
+        pointsWide > 0 ? static_cast<float>(m.width) / static_cast<float>(pointsWide) : 1.0f);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -202,12 +231,10 @@ bool GameWindow::Frame(float dtOverride) {
     m.input->BeforeStep();
     world.Step(dt);
     m.sound->Update(world);
-    if (GameObject* player = world.FindWithTag("Player")) {
-        if (auto* vc = player->GetComponentInParent<VehicleController>())
-            m.sound->SetEngine(vc->GetSpeed(), vc->IsEngineRunning());
-    } else {
-        m.sound->SetEngine(0, false);
-    }
+    // The pause menu freezes the car at its speed; its engine falls silent with the rest.
+    GameObject* player = GetAudio(world).IsPaused() ? nullptr : world.FindWithTag("Player");
+    auto* vc = player ? player->GetComponentInParent<VehicleController>() : nullptr;
+    m.sound->SetEngine(vc ? vc->GetSpeed() : 0.0f, vc && vc->IsEngineRunning());
 
     const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
     m.renderer->Draw(world, ViewFrom(world, aspect), m.width, m.height);

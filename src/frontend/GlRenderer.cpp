@@ -201,6 +201,7 @@ bool GlRenderer::Init() {
 
     meshes_.resize(kShapeCount);
     batches_.resize(kShapeCount);
+    translucent_.resize(kShapeCount);
     for (int s = 0; s < kShapeCount; ++s) {
         std::vector<float> v;
         std::vector<uint32_t> i;
@@ -220,6 +221,7 @@ bool GlRenderer::Init() {
 void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height) {
     stats_ = {};
     for (auto& b : batches_) b.clear();
+    for (auto& b : translucent_) b.clear();
     for (GameObject* o : world.Objects()) {
         if (!o->IsLive()) continue;
         for (const auto& c : o->Components()) {
@@ -237,7 +239,8 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
             inst.color[2] = base.b * r->tint.b;
             inst.color[3] = base.a * r->tint.a;
             const int s = static_cast<int>(r->shape);
-            if (s >= 0 && s < kShapeCount) batches_[s].push_back(inst);
+            if (s < 0 || s >= kShapeCount || inst.color[3] <= 0.0f) continue;
+            (inst.color[3] < 1.0f ? translucent_ : batches_)[s].push_back(inst);
         }
     }
 
@@ -266,8 +269,27 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
     glUniform3f(locSun_, sun.x, sun.y, sun.z);
     glUniform3f(locEye_, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(locFog_, fog.x, fog.y, fog.z);
+    DrawBatches(batches_);
+    // See-through shapes (zone rings, glass) go over everything solid, blended. Their depth
+    // goes in first, so only the nearest face of each blends: without culling a box's back
+    // would blend too and read twice as dense. They are few, so no sorting.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    DrawBatches(translucent_);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawBatches(translucent_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBatches(const std::vector<std::vector<Instance>>& batches) {
     for (int s = 0; s < kShapeCount; ++s) {
-        const auto& batch = batches_[s];
+        const auto& batch = batches[s];
         if (batch.empty()) continue;
         const Mesh& m = meshes_[s];
         glBindVertexArray(m.vao);
@@ -279,7 +301,6 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(batch.size());
     }
-    glBindVertexArray(0);
 }
 
 }  // namespace sl::frontend

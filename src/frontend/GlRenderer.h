@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world's MeshRenderers with flat shading from a camera, batched by shape with
-// instancing so a city of thousands of boxes is a handful of draw calls.
+// instancing so a city of thousands of boxes is a handful of draw calls; see-through ones
+// (alpha below 1) are blended over the solid ones.
 
 #include <cstdint>
 #include <vector>
@@ -55,7 +56,10 @@ private:
     unsigned program_ = 0;
     int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1;
     std::vector<Mesh> meshes_;
-    std::vector<std::vector<Instance>> batches_;
+    void DrawBatches(const std::vector<std::vector<Instance>>& batches);
+
+    std::vector<std::vector<Instance>> batches_;      // opaque, per shape
+    std::vector<std::vector<Instance>> translucent_;  // alpha below 1, drawn after them
     RenderStats stats_;
     const char* error_ = "";
 };

@@ -60,8 +60,7 @@ std::optional<Key> KeyForScancode(SDL_Scancode code) {
     }
 }
 
-InputMapper::InputMapper(World& world)
-    : world_(world), input_(GetInput(world)), controllerSource_(input_.NewSource()) {
+InputMapper::InputMapper(World& world) : world_(world), input_(GetInput(world)) {
     GetEventSystem(world);  // pointers become UI events from the first frame
 }
 
@@ -69,10 +68,15 @@ InputMapper::~InputMapper() {
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
 }
 
-Vec2 InputMapper::ToScreen(float x, float y, int width, int height) const {
-    (void)width;
-    // UI screen points have the origin at the lower left.
-    return {x, static_cast<float>(height) - y};
+Vec2 InputMapper::ToScreen(float x, float y, int height) const {
+    // UI screen points are pixels with the origin at the lower left.
+    return {x * pointScale_, static_cast<float>(height) - y * pointScale_};
+}
+
+InputSource InputMapper::SourceFor(SDL_JoystickID pad) {
+    auto it = padSources_.find(pad);
+    if (it == padSources_.end()) it = padSources_.emplace(pad, input_.NewSource()).first;
+    return it->second;
 }
 
 void InputMapper::OpenController(int deviceIndex) {
@@ -111,13 +115,17 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
-            mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), width, height);
+            mouse_ =
+                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), height);
+            mouseSeen_ = true;
             input_.SetMousePosition(mouse_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            mouse_ = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), width, height);
+            mouse_ =
+                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), height);
+            mouseSeen_ = true;
             input_.SetMousePosition(mouse_);
             const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             input_.SetMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
@@ -126,8 +134,9 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p = ToScreen(e.tfinger.x * static_cast<float>(width),
-                                    e.tfinger.y * static_cast<float>(height), width, height);
+            // Fingers come as fractions of the window, so pixels directly.
+            const Vec2 p{e.tfinger.x * static_cast<float>(width),
+                         static_cast<float>(height) * (1.0f - e.tfinger.y)};
             const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
                                      : e.type == SDL_FINGERUP   ? TouchPhase::Ended
                                                                 : TouchPhase::Moved;
@@ -140,7 +149,11 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
             if (it != controllers_.end()) {
                 SDL_GameControllerClose(it->second);
                 controllers_.erase(it);
-                input_.ReleaseSource(controllerSource_);
+            }
+            // What the pad held goes with it, even a button still down as it was pulled.
+            if (auto s = padSources_.find(e.cdevice.which); s != padSources_.end()) {
+                input_.ReleaseSource(s->second);
+                padSources_.erase(s);
             }
             break;
         }
@@ -148,26 +161,28 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
         case SDL_CONTROLLERBUTTONUP: {
             auto a = ActionForControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
             if (!a) break;
+            const InputSource pad = SourceFor(e.cbutton.which);
             if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                input_.Hold(*a, 1.0f, controllerSource_);
+                input_.Hold(*a, 1.0f, pad);
             else
-                input_.Release(*a, controllerSource_);
+                input_.Release(*a, pad);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
+            const InputSource pad = SourceFor(e.caxis.which);
             float v = static_cast<float>(e.caxis.value) / 32767.0f;
             v = std::fmax(-1.0f, std::fmin(1.0f, v));
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
                 const float mag = std::fabs(v) < deadZone ? 0.0f : (std::fabs(v) - deadZone) / (1 - deadZone);
-                input_.SetAxis(Axis::Horizontal, v < 0 ? -mag : mag, controllerSource_);
+                input_.SetAxis(Axis::Horizontal, v < 0 ? -mag : mag, pad);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ||
                        e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
                 const InputAction a = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? InputAction::Throttle
                                                                                        : InputAction::Brake;
                 if (v > deadZone * 0.5f)
-                    input_.Hold(a, v, controllerSource_);
+                    input_.Hold(a, v, pad);
                 else
-                    input_.Release(a, controllerSource_);
+                    input_.Release(a, pad);
             }
             break;
         }
@@ -181,7 +196,8 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
 void InputMapper::BeforeStep() {
     // With tilt steering a desktop has no accelerometer: the mouse's distance from the middle
     // of the window stands in for the phone's roll (0.6 g at the window's edge).
-    if (!input_.steerWithTilt) return;
+    // Until the mouse has been in the window the phone is held level, not tipped hard left.
+    if (!input_.steerWithTilt || !mouseSeen_) return;
     const float half = windowSize_.x * 0.5f;
     if (half <= 0) return;
     const float x = (mouse_.x - half) / half;

@@ -41,18 +41,26 @@ public:
     // Called once a frame before the world steps (tilt emulation).
     void BeforeStep();
 
+    // Drawable pixels per window point: mouse events come in points, the UI works in pixels
+    // (2 on a high-density screen).
+    void SetPointScale(float scale) { pointScale_ = scale > 0 ? scale : 1.0f; }
+
     // Stick dead zone as a fraction of full deflection.
     float deadZone = 0.15f;
 
 private:
-    Vec2 ToScreen(float x, float y, int width, int height) const;
+    Vec2 ToScreen(float x, float y, int height) const;
     void OpenController(int deviceIndex);
+    // Each controller writes as its own source, so unplugging one leaves the others' input.
+    InputSource SourceFor(SDL_JoystickID pad);
 
     World& world_;
     Input& input_;
-    InputSource controllerSource_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::map<SDL_JoystickID, InputSource> padSources_;
     Vec2 mouse_{0, 0};
+    bool mouseSeen_ = false;
+    float pointScale_ = 1.0f;
     Vec2 windowSize_{1280, 720};
 };
 

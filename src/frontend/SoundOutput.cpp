@@ -103,19 +103,37 @@ Mix_Chunk* SoundOutput::ChunkFor(const AudioClip& clip) {
 
 void SoundOutput::Update(World& world) {
     if (!open_) return;
+    const std::vector<AudioVoice> voices = GetAudio(world).ActiveVoices();
     std::set<uint64_t> live;
-    for (const AudioVoice& v : GetAudio(world).ActiveVoices()) {
+    for (const AudioVoice& v : voices)
+        if (v.clip) live.insert(v.id);
+    // The mixer runs on the wall clock and the engine on its own, so a sound can end in the
+    // mixer a little before the engine lets its voice go. Its channel is then free for the next
+    // sound, and must not be stopped or turned down on behalf of the voice that left it.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Channel& c = it->second;
+        if (c.channel >= 0 && !Mix_Playing(c.channel)) c.channel = -1;
+        if (!live.count(it->first)) {
+            if (c.channel >= 0) Mix_HaltChannel(c.channel);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const AudioVoice& v : voices) {
         if (!v.clip) continue;
-        live.insert(v.id);
         auto it = voices_.find(v.id);
         if (it == voices_.end()) {
             Mix_Chunk* chunk = ChunkFor(*v.clip);
             if (!chunk) continue;
             const int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
             if (ch < 0) continue;  // every channel busy: this sound is skipped
+            for (auto& [id, other] : voices_)
+                if (other.channel == ch) other.channel = -1;  // ended just now
             it = voices_.emplace(v.id, Channel{ch, false}).first;
         }
         Channel& c = it->second;
+        if (c.channel < 0) continue;  // played out; the engine is about to let it go
         Mix_Volume(c.channel, static_cast<int>(std::fmax(0.0f, std::fmin(1.0f, v.volume)) * MIX_MAX_VOLUME));
         if (v.paused != c.paused) {
             if (v.paused)
@@ -123,14 +141,6 @@ void SoundOutput::Update(World& world) {
             else
                 Mix_Resume(c.channel);
             c.paused = v.paused;
-        }
-    }
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (!live.count(it->first)) {
-            Mix_HaltChannel(it->second.channel);
-            it = voices_.erase(it);
-        } else {
-            ++it;
         }
     }
 }

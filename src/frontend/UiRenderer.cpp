@@ -8,10 +8,13 @@
 
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Text3D.h"
+#include "platform/ui/Toggle.h"
 #include "platform/vehicles/Camera.h"
 #include "platform/vehicles/IndicatorRenderer.h"
 
@@ -31,6 +34,77 @@ struct Mapper {
     float height;
     ImVec2 operator()(const Vec2& p) const { return ImVec2(p.x * scale, height - p.y * scale); }
 };
+
+// The pictures the game names have no artwork yet; the on-screen driving controls get a glyph
+// each so a player can tell them apart, drawn over their image in the box (pixels, top-left).
+void DrawGlyph(ImDrawList* dl, const std::string& sprite, ImVec2 mn, ImVec2 mx, ImU32 col) {
+    const float w = mx.x - mn.x, h = mx.y - mn.y, s = std::min(w, h) * 0.5f;
+    const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+    auto at = [&](float x, float y) { return ImVec2(c.x + x * s, c.y + y * s); };  // y down
+    auto arrow = [&](float dx, float dy) {  // a triangle pointing along (dx, dy)
+        const float px = -dy, py = dx;
+        dl->AddTriangleFilled(at(dx * 0.6f, dy * 0.6f),
+                              at(-dx * 0.45f + px * 0.55f, -dy * 0.45f + py * 0.55f),
+                              at(-dx * 0.45f - px * 0.55f, -dy * 0.45f - py * 0.55f), col);
+    };
+    if (sprite == "SteerLeftButton") {
+        arrow(-1, 0);
+    } else if (sprite == "SteerRightButton") {
+        arrow(1, 0);
+    } else if (sprite == "ThrottleButton") {
+        arrow(0, -1);
+    } else if (sprite == "BrakeButton") {
+        arrow(0, 1);
+    } else if (sprite == "NitroButton") {  // a double chevron: boost
+        for (float y : {-0.05f, 0.4f}) {
+            const ImVec2 pts[3] = {at(-0.55f, y), at(0, y - 0.45f), at(0.55f, y)};
+            dl->AddPolyline(pts, 3, col, 0, s * 0.16f);
+        }
+    } else if (sprite == "HandbrakeButton") {  // the parking sign: a ringed P
+        dl->AddCircle(c, s * 0.7f, col, 0, s * 0.12f);
+        dl->AddRectFilled(at(-0.25f, -0.4f), at(-0.08f, 0.4f), col);
+        dl->AddRectFilled(at(-0.25f, -0.4f), at(0.12f, -0.26f), col);
+        dl->AddRectFilled(at(-0.25f, -0.02f), at(0.12f, 0.12f), col);
+        dl->AddRectFilled(at(0.06f, -0.4f), at(0.22f, 0.12f), col);
+    } else if (sprite == "Pause") {
+        dl->AddRectFilled(at(-0.4f, -0.45f), at(-0.12f, 0.45f), col);
+        dl->AddRectFilled(at(0.12f, -0.45f), at(0.4f, 0.45f), col);
+    }
+}
+
+// Toggles show a tick while on; sliders a track filled up to their value, with a handle.
+void DrawControl(ImDrawList* dl, const GameObject& obj, const RectTransform& rt,
+                 const Mapper& map) {
+    auto* toggle = obj.GetComponent<Toggle>();
+    auto* slider = obj.GetComponent<Slider>();
+    if (!(toggle && toggle->IsEnabled()) && !(slider && slider->IsEnabled())) return;
+    float alpha = CanvasGroup::EffectiveAlpha(obj);
+    const Selectable* control = toggle ? static_cast<const Selectable*>(toggle) : slider;
+    if (!control->IsInteractable()) alpha *= 0.5f;
+    if (alpha <= 0.001f) return;
+    const Rect r = rt.GetCanvasRect();
+    const ImVec2 mn = map({r.x, r.yMax()}), mx = map({r.xMax(), r.y});
+    const float w = mx.x - mn.x, h = mx.y - mn.y;
+    const ImU32 light = ToImColor(Color{0.96f, 0.96f, 0.96f, 1}, alpha);
+    if (toggle && toggle->IsEnabled() && toggle->IsOn()) {
+        const float s = std::min(w, h);
+        const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
+        const ImVec2 tick[3] = {ImVec2(c.x - s * 0.3f, c.y),
+                                ImVec2(c.x - s * 0.08f, c.y + s * 0.24f),
+                                ImVec2(c.x + s * 0.32f, c.y - s * 0.26f)};
+        dl->AddPolyline(tick, 3, light, 0, s * 0.12f);
+    }
+    if (slider && slider->IsEnabled()) {
+        const float t = std::clamp(slider->GetNormalizedValue(), 0.0f, 1.0f);
+        const float cy = (mn.y + mx.y) * 0.5f, half = std::max(2.0f, h * 0.15f);
+        const float x = mn.x + w * t;
+        dl->AddRectFilled(ImVec2(mn.x, cy - half), ImVec2(mx.x, cy + half),
+                          ToImColor(Color{0.1f, 0.1f, 0.12f, 0.8f}, alpha));
+        dl->AddRectFilled(ImVec2(mn.x, cy - half), ImVec2(x, cy + half),
+                          ToImColor(Color{1.0f, 0.72f, 0.1f, 1}, alpha));
+        dl->AddCircleFilled(ImVec2(x, cy), std::max(4.0f, h * 0.4f), light);
+    }
+}
 
 void DrawImage(ImDrawList* dl, const Image& img, const RectTransform& rt, const Mapper& map) {
     const float alpha = img.EffectiveAlpha();
@@ -73,6 +147,12 @@ void DrawImage(ImDrawList* dl, const Image& img, const RectTransform& rt, const 
         }
     }
     dl->AddQuadFilled(map(corners[0]), map(corners[1]), map(corners[2]), map(corners[3]), col);
+    if (!img.sprite.empty() && fill >= 1.0f) {
+        const Rect r = rt.GetCanvasRect();
+        DrawGlyph(
+            dl, img.sprite, map({r.x, r.yMax()}), map({r.xMax(), r.y}),
+            ToImColor(Color{0.96f, 0.96f, 0.96f, 0.9f}, alpha / std::max(img.color.a, 1e-6f)));
+    }
 }
 
 struct Layout {
@@ -91,9 +171,11 @@ float RunsWidth(const std::vector<TextRun>& runs, const Layout& f, float size) {
     return w;
 }
 
-// Draws runs with the alignment inside a pixel box (top-left origin).
-void DrawRuns(ImDrawList* dl, const std::vector<TextRun>& runs, const Layout& f, float size,
-              TextAnchor align, ImVec2 boxMin, ImVec2 boxMax, float alpha) {
+// Draws runs with the alignment inside a pixel box (top-left origin). A run's own size (a size
+// tag) is in the text's units, which runScale turns into pixels as it does the text's size.
+void DrawRuns(ImDrawList* dl, std::vector<TextRun> runs, const Layout& f, float size,
+              TextAnchor align, ImVec2 boxMin, ImVec2 boxMax, float alpha, float runScale) {
+    for (auto& r : runs) r.size *= runScale;
     // Split the runs into lines at '\n'.
     std::vector<std::vector<TextRun>> lines(1);
     for (const auto& r : runs) {
@@ -162,8 +244,9 @@ void UiRenderer::Draw(World& world, int width, int height) {
                              (2.0f * p.z * std::tan(cam->fieldOfView * kDeg2Rad * 0.5f));
             if (px < 3.0f) continue;
             const auto runs = RichText::Runs(t->GetText(), t->color);
-            DrawRuns(dl, runs, fonts, std::min(px, 200.0f), t->alignment, ImVec2(p.x, p.y),
-                     ImVec2(p.x, p.y), 1.0f);
+            const float lineSize = std::min(px, 200.0f);
+            DrawRuns(dl, runs, fonts, lineSize, t->alignment, ImVec2(p.x, p.y), ImVec2(p.x, p.y),
+                     1.0f, t->characterSize > 0 ? lineSize / t->characterSize : 1.0f);
         }
         if (IndicatorRenderer* ind = IndicatorRenderer::Find(world)) {
             const Vec2 ref = ind->screenSize;
@@ -204,10 +287,12 @@ void UiRenderer::Draw(World& world, int width, int height) {
                                           ? text->GetRuns()
                                           : std::vector<TextRun>{TextRun{text->GetText(), text->color}};
                     dl->PushClipRect(ImVec2(mn.x - 4, mn.y - 4), ImVec2(mx.x + 4, mx.y + 4), true);
-                    DrawRuns(dl, runs, fonts, text->fontSize * map.scale, text->alignment, mn, mx, alpha);
+                    DrawRuns(dl, runs, fonts, text->fontSize * map.scale, text->alignment, mn, mx,
+                             alpha, map.scale);
                     dl->PopClipRect();
                 }
             }
+            DrawControl(dl, obj, *rt, map);
         }
     }
 }

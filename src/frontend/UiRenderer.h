@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI model with Dear ImGui's draw lists: every live canvas in sort order, each
-// element's image (with its fill) and text (with rich-text colours) at its rectangle, 3D texts
-// at their projected points, and the HUD's off-screen markers.
+// element's image (with its fill) and text (with rich-text colours) at its rectangle, the state
+// of toggles and sliders, 3D texts at their projected points, and the HUD's off-screen markers.
 
 struct ImFont;
 

@@ -95,7 +95,9 @@ TEST(AdTestMode, EveryControllerAsksOnlyForTestUnits) {
     d.yandexRewardedTestId = "test-yandex-rewarded";
     AdScene s(test::Interstitial | test::Rewarded, d);
     s.world.RunFor(1.0f);
-    auto unit = [](const AdSlot& slot) { return slot.ad ? slot.ad->UnitId() : std::string("(empty)"); };
+    auto unit = [](const AdSlot& slot) {
+        return slot.ad ? slot.ad->UnitId() : std::string("(empty)");
+    };
     EXPECT_EQ(unit(s.interstitial->interstitial), "test-interstitial");
     EXPECT_EQ(unit(s.interstitial->YandexAdsManager->interstitial), "test-yandex-interstitial");
     EXPECT_EQ(unit(s.reward->rewardedAd), "test-rewarded");

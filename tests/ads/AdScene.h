@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "FrameStep.h"
 #include "ads/AdManager.h"
 #include "ads/AdNetworks.h"
 #include "ads/OWReward.h"
@@ -14,7 +15,6 @@
 #include "platform/ads/AdsSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
-#include "FrameStep.h"
 
 namespace sl::test {
 

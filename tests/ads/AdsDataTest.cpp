@@ -32,7 +32,8 @@ TEST(AdsData, TheShippedFileReadsCleanly) {
     EXPECT_EQ(d.yandexRewardedId, "demo-rewarded-yandex");
     EXPECT_EQ(d.probeUrl.rfind("https://", 0), 0u);
     EXPECT_FLOAT_EQ(d.probeTimeout, 10.0f);
-    EXPECT_FALSE(d.interstitialIsTest || d.rewardedIsTest || d.yandexIsTest || d.yandexRewardedIsTest)
+    EXPECT_FALSE(d.interstitialIsTest || d.rewardedIsTest || d.yandexIsTest ||
+                 d.yandexRewardedIsTest)
         << "the shipped game asks for live units";
 }
 

@@ -6,13 +6,13 @@
 #include <functional>
 #include <thread>
 
+#include "FrameStep.h"
 #include "content/AdsObjects.h"
 #include "platform/World.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/net/WebRequest.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UIQuery.h"
-#include "FrameStep.h"
 
 namespace sl {
 namespace {

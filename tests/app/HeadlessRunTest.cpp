@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Preferences.h"
 #include "StreetlineBinary.h"
+#include "platform/Preferences.h"
 
 namespace sl {
 namespace {
@@ -42,7 +42,8 @@ protected:
                ("streetline-app-" + std::to_string(getpid()) + "-" + std::to_string(n++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        ASSERT_TRUE(fs::exists(StreetlineBinary())) << StreetlineBinary() << " is missing; set STREETLINE_BIN";
+        ASSERT_TRUE(fs::exists(StreetlineBinary()))
+            << StreetlineBinary() << " is missing; set STREETLINE_BIN";
     }
     void TearDown() override {
         std::error_code ec;

@@ -35,9 +35,10 @@ TEST(WorldStartScripts, FirstRunThenReturningPlayerOnOneProfile) {
     for (const char* script : {"first_run.script", "returning_player.script"}) {
         SCOPED_TRACE(script);
         const fs::path out = dir / "out.txt";
-        const std::string cmd = "'" + StreetlineBinary().string() + "' --headless --scene OpenWorld --seed 5 --profile '" +
-                                (dir / "profile.db").string() + "' --script '" + Script(script).string() +
-                                "' > '" + out.string() + "' 2>&1";
+        const std::string cmd = "'" + StreetlineBinary().string() +
+                                "' --headless --scene OpenWorld --seed 5 --profile '" +
+                                (dir / "profile.db").string() + "' --script '" +
+                                Script(script).string() + "' > '" + out.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << Read(out);

@@ -1,12 +1,12 @@
 // The cue player: one source per cue, named play and stop, and the missing-cue line.
 #include <gtest/gtest.h>
 
+#include "FrameStep.h"
 #include "audio/AudioManager.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
-#include "FrameStep.h"
 
 namespace sl::test {
 namespace {

@@ -1,6 +1,7 @@
 // The career screens' music object and its settings pieces.
 #include <gtest/gtest.h>
 
+#include "FrameStep.h"
 #include "audio/ChangeVolume.h"
 #include "audio/ClickMute.h"
 #include "audio/MusicManager.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "world/ProfileKeys.h"
-#include "FrameStep.h"
 
 namespace sl::test {
 namespace {

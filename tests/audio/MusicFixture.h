@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameStep.h"
 #include "audio/MusicPlayer.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "world/ProfileKeys.h"
-#include "FrameStep.h"
 
 namespace sl::test {
 

@@ -2,19 +2,23 @@
 // axes, and touches on the on-screen buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "frontend/InputMapper.h"
 #include "platform/World.h"
 #include "platform/input/OnScreenButton.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sl::frontend {
 namespace {
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kWindowW = 1920, kWindowH = 1080;
 
 SDL_Event Key(SDL_Scancode sc, bool down) {
     SDL_Event e{};
@@ -35,19 +39,34 @@ SDL_Event AxisEvent(SDL_GameControllerAxis a, float v) {
     e.caxis.value = static_cast<Sint16>(v * 32767.0f);
     return e;
 }
-// A finger at window pixels (x, y from the top-left), as SDL reports touches.
-SDL_Event Finger(Uint32 type, float x, float y) {
+// A finger at window pixels (x, y from the top-left), as SDL reports touches: as fractions of
+// the window.
+SDL_Event Finger(Uint32 type, float x, float y, int width = kWindowW, int height = kWindowH) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.fingerId = 3;
-    e.tfinger.x = x / kW;
-    e.tfinger.y = y / kH;
+    e.tfinger.x = x / static_cast<float>(width);
+    e.tfinger.y = y / static_cast<float>(height);
+    return e;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
     return e;
 }
 
 // A canvas with one on-screen throttle button in the lower right (x 1600..1800, y 100..300
 // in canvas units, origin lower left).
-void AddOnScreenThrottle(World& w) {
+RectTransform& AddOnScreenThrottle(World& w) {
     auto& canvas = w.CreateObject("HUD");
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>().Stretch();
@@ -59,6 +78,7 @@ void AddOnScreenThrottle(World& w) {
     rt.sizeDelta = {200, 200};
     b.AddComponent<Image>();
     b.AddComponent<OnScreenButton>(InputAction::Throttle);
+    return rt;
 }
 
 struct Case {
@@ -72,25 +92,73 @@ struct Case {
 TEST(InputMapper, KeysControllerAndTouchDriveTheSameActions) {
     const std::vector<Case> cases = {
         {"W", {Key(SDL_SCANCODE_W, true)}, {Key(SDL_SCANCODE_W, false)}, InputAction::Throttle, 1},
-        {"Up", {Key(SDL_SCANCODE_UP, true)}, {Key(SDL_SCANCODE_UP, false)}, InputAction::Throttle, 1},
+        {"Up",
+         {Key(SDL_SCANCODE_UP, true)},
+         {Key(SDL_SCANCODE_UP, false)},
+         InputAction::Throttle,
+         1},
         {"S", {Key(SDL_SCANCODE_S, true)}, {Key(SDL_SCANCODE_S, false)}, InputAction::Brake, 1},
-        {"Left", {Key(SDL_SCANCODE_LEFT, true)}, {Key(SDL_SCANCODE_LEFT, false)}, InputAction::SteerLeft, 1},
-        {"D", {Key(SDL_SCANCODE_D, true)}, {Key(SDL_SCANCODE_D, false)}, InputAction::SteerRight, 1},
-        {"Space", {Key(SDL_SCANCODE_SPACE, true)}, {Key(SDL_SCANCODE_SPACE, false)}, InputAction::Handbrake, 1},
-        {"Shift", {Key(SDL_SCANCODE_LSHIFT, true)}, {Key(SDL_SCANCODE_LSHIFT, false)}, InputAction::Nitro, 1},
-        {"Esc", {Key(SDL_SCANCODE_ESCAPE, true)}, {Key(SDL_SCANCODE_ESCAPE, false)}, InputAction::Pause, 1},
-        {"pad A", {Button(SDL_CONTROLLER_BUTTON_A, true)}, {Button(SDL_CONTROLLER_BUTTON_A, false)},
-         InputAction::Nitro, 1},
-        {"pad X", {Button(SDL_CONTROLLER_BUTTON_X, true)}, {Button(SDL_CONTROLLER_BUTTON_X, false)},
-         InputAction::Handbrake, 1},
-        {"pad Start", {Button(SDL_CONTROLLER_BUTTON_START, true)},
-         {Button(SDL_CONTROLLER_BUTTON_START, false)}, InputAction::Pause, 1},
-        {"right trigger", {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.5f)},
-         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)}, InputAction::Throttle, 0.5f},
-        {"left trigger", {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)},
-         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0)}, InputAction::Brake, 1},
-        {"touch on the throttle button", {Finger(SDL_FINGERDOWN, 1700, kH - 200)},
-         {Finger(SDL_FINGERUP, 1700, kH - 200)}, InputAction::Throttle, 1},
+        {"Left",
+         {Key(SDL_SCANCODE_LEFT, true)},
+         {Key(SDL_SCANCODE_LEFT, false)},
+         InputAction::SteerLeft,
+         1},
+        {"D",
+         {Key(SDL_SCANCODE_D, true)},
+         {Key(SDL_SCANCODE_D, false)},
+         InputAction::SteerRight,
+         1},
+        {"Space",
+         {Key(SDL_SCANCODE_SPACE, true)},
+         {Key(SDL_SCANCODE_SPACE, false)},
+         InputAction::Handbrake,
+         1},
+        {"Shift",
+         {Key(SDL_SCANCODE_LSHIFT, true)},
+         {Key(SDL_SCANCODE_LSHIFT, false)},
+         InputAction::Nitro,
+         1},
+        {"Esc",
+         {Key(SDL_SCANCODE_ESCAPE, true)},
+         {Key(SDL_SCANCODE_ESCAPE, false)},
+         InputAction::Pause,
+         1},
+        {"pad A",
+         {Button(SDL_CONTROLLER_BUTTON_A, true)},
+         {Button(SDL_CONTROLLER_BUTTON_A, false)},
+         InputAction::Nitro,
+         1},
+        {"pad X",
+         {Button(SDL_CONTROLLER_BUTTON_X, true)},
+         {Button(SDL_CONTROLLER_BUTTON_X, false)},
+         InputAction::Handbrake,
+         1},
+        {"pad Start",
+         {Button(SDL_CONTROLLER_BUTTON_START, true)},
+         {Button(SDL_CONTROLLER_BUTTON_START, false)},
+         InputAction::Pause,
+         1},
+        {"right trigger",
+         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.5f)},
+         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0)},
+         InputAction::Throttle,
+         0.5f},
+        {"left trigger",
+         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)},
+         {AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0)},
+         InputAction::Brake,
+         1},
+        {"touch on the throttle button",
+         {Finger(SDL_FINGERDOWN, 1700, kWindowH - 200)},
+         {Finger(SDL_FINGERUP, 1700, kWindowH - 200)},
+         InputAction::Throttle,
+         1},
+        {"mouse on the throttle button",
+         {Mouse(SDL_MOUSEMOTION, 1700, kWindowH - 200),
+          Mouse(SDL_MOUSEBUTTONDOWN, 1700, kWindowH - 200)},
+         {Mouse(SDL_MOUSEBUTTONUP, 1700, kWindowH - 200)},
+         InputAction::Throttle,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,11 +167,11 @@ TEST(InputMapper, KeysControllerAndTouchDriveTheSameActions) {
         InputMapper mapper(w);
         Input& input = GetInput(w);
         w.Step(1.0f / 64);
-        for (const auto& e : c.press) mapper.HandleEvent(e, kW, kH);
+        for (const auto& e : c.press) mapper.HandleEvent(e, kWindowW, kWindowH);
         w.Step(1.0f / 64);
         w.Step(1.0f / 64);  // on-screen buttons hold from the pointer's frame on
         EXPECT_NEAR(input.GetAction(c.action), c.value, 1e-3f);
-        for (const auto& e : c.release) mapper.HandleEvent(e, kW, kH);
+        for (const auto& e : c.release) mapper.HandleEvent(e, kWindowW, kWindowH);
         w.Step(1.0f / 64);
         w.Step(1.0f / 64);
         EXPECT_EQ(input.GetAction(c.action), 0.0f) << "released";
@@ -115,17 +183,150 @@ TEST(InputMapper, StickSteersPastTheDeadZoneAndTouchOffTheButtonsDoesNotDrive) {
     AddOnScreenThrottle(w);
     InputMapper mapper(w);
     Input& input = GetInput(w);
-    mapper.HandleEvent(AxisEvent(SDL_CONTROLLER_AXIS_LEFTX, 0.1f), kW, kH);
+    mapper.HandleEvent(AxisEvent(SDL_CONTROLLER_AXIS_LEFTX, 0.1f), kWindowW, kWindowH);
     w.Step(1.0f / 64);
     EXPECT_EQ(input.GetSteer(), 0.0f) << "inside the dead zone";
-    mapper.HandleEvent(AxisEvent(SDL_CONTROLLER_AXIS_LEFTX, -1.0f), kW, kH);
+    mapper.HandleEvent(AxisEvent(SDL_CONTROLLER_AXIS_LEFTX, -1.0f), kWindowW, kWindowH);
     w.Step(1.0f / 64);
     EXPECT_NEAR(input.GetSteer(), -1.0f, 1e-3f);
 
-    mapper.HandleEvent(Finger(SDL_FINGERDOWN, 200, 200), kW, kH);  // top left: no button there
+    mapper.HandleEvent(Finger(SDL_FINGERDOWN, 200, 200), kWindowW,
+                       kWindowH);  // top left: no button there
     w.Step(1.0f / 64);
     w.Step(1.0f / 64);
     EXPECT_EQ(input.GetAction(InputAction::Throttle), 0.0f);
+}
+
+// The controls can be moved and resized (the layout editor does it); a touch finds them where
+// they are now, in a window of any size and on a screen with two pixels to the point.
+TEST(InputMapper, PointersFindTheControlsWhereTheLayoutPutsThem) {
+    struct Setup {
+        const char* name;
+        int width, height;  // drawable pixels
+        float pointScale;
+        bool touch;
+    };
+    const Setup setups[] = {
+        {"touch, small window", 1280, 720, 1.0f, true},
+        {"mouse, small window", 1280, 720, 1.0f, false},
+        {"mouse, two pixels a point", 1920, 1080, 2.0f, false},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.name);
+        World w;
+        RectTransform& rt = AddOnScreenThrottle(w);
+        // Moved to the upper left and made larger, as a saved layout would.
+        rt.anchoredPosition = {100, 700};
+        rt.sizeDelta = {300, 250};
+        // As the window does every frame.
+        GetScreenSize(w) = ScreenSize{static_cast<float>(s.width), static_cast<float>(s.height)};
+        InputMapper mapper(w);
+        mapper.SetPointScale(s.pointScale);
+        Input& input = GetInput(w);
+        w.Step(1.0f / 64);
+        // Where a point of the canvas (1920x1080, y up) lands in window points (y down).
+        const float canvasToPixels = static_cast<float>(s.width) / 1920.0f;
+        auto press = [&](float cx, float cy, bool down) {
+            const float px = cx * canvasToPixels,
+                        py = static_cast<float>(s.height) - cy * canvasToPixels;
+            if (s.touch) {
+                mapper.HandleEvent(
+                    Finger(down ? SDL_FINGERDOWN : SDL_FINGERUP, px, py, s.width, s.height),
+                    s.width, s.height);
+            } else {
+                const int x = static_cast<int>(px / s.pointScale),
+                          y = static_cast<int>(py / s.pointScale);
+                mapper.HandleEvent(Mouse(SDL_MOUSEMOTION, x, y), s.width, s.height);
+                mapper.HandleEvent(Mouse(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y),
+                                   s.width, s.height);
+            }
+            w.Step(1.0f / 64);
+            w.Step(1.0f / 64);
+        };
+        press(1700, 200, true);  // where it was built
+        EXPECT_EQ(input.GetAction(InputAction::Throttle), 0.0f) << "the old place is empty";
+        press(1700, 200, false);
+        press(380, 900, true);  // inside the moved and enlarged rectangle, past its old size
+        EXPECT_EQ(input.GetAction(InputAction::Throttle), 1.0f) << "the new place drives";
+        press(380, 900, false);
+        EXPECT_EQ(input.GetAction(InputAction::Throttle), 0.0f);
+    }
+}
+
+TEST(InputMapper, UnpluggingOnePadReleasesOnlyWhatThatPadHeld) {
+    World w;
+    InputMapper mapper(w);
+    Input& input = GetInput(w);
+    SDL_Event trigger = AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    trigger.caxis.which = 1;
+    SDL_Event nitro = Button(SDL_CONTROLLER_BUTTON_A, true);
+    nitro.cbutton.which = 2;
+    SDL_Event handbrake = Button(SDL_CONTROLLER_BUTTON_X, true);
+    handbrake.cbutton.which = 1;
+    for (const SDL_Event& e : {trigger, nitro, handbrake})
+        mapper.HandleEvent(e, kWindowW, kWindowH);
+    w.Step(1.0f / 64);
+    ASSERT_EQ(input.GetAction(InputAction::Throttle), 1.0f);
+    ASSERT_EQ(input.GetAction(InputAction::Handbrake), 1.0f);
+
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 1;
+    mapper.HandleEvent(removed, kWindowW, kWindowH);
+    w.Step(1.0f / 64);
+    EXPECT_EQ(input.GetAction(InputAction::Throttle), 0.0f) << "the unplugged pad's trigger";
+    EXPECT_EQ(input.GetAction(InputAction::Handbrake), 0.0f) << "a button still down as it went";
+    EXPECT_EQ(input.GetAction(InputAction::Nitro), 1.0f) << "the other pad keeps its button";
+}
+
+TEST(InputMapper, TiltFromTheMouseStaysLevelUntilTheMouseIsInTheWindow) {
+    World w;
+    InputMapper mapper(w);
+    Input& input = GetInput(w);
+    input.steerWithTilt = true;
+    auto steerWithMouseAt = [&](std::optional<int> x) {
+        if (x) mapper.HandleEvent(Mouse(SDL_MOUSEMOTION, *x, kWindowH / 2), kWindowW, kWindowH);
+        mapper.BeforeStep();
+        w.Step(1.0f / 64);
+        return input.GetSteer();
+    };
+    EXPECT_EQ(steerWithMouseAt(std::nullopt), 0.0f) << "no mouse seen yet: held level";
+    EXPECT_NEAR(steerWithMouseAt(kWindowW - 1), 1.0f, 0.01f);
+    EXPECT_NEAR(steerWithMouseAt(0), -1.0f, 0.01f);
+    EXPECT_NEAR(steerWithMouseAt(kWindowW / 2), 0.0f, 0.01f);
+    input.steerWithTilt = false;
+    EXPECT_EQ(steerWithMouseAt(kWindowW - 1), 0.0f)
+        << "tilt steering off: the mouse does not steer";
+}
+
+TEST(InputMapper, TypingGoesToTheFocusedFieldAndNotToTheCar) {
+    World w;
+    auto& canvas = w.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>().Stretch();
+    auto& fieldObj = w.CreateObject("NameField", &canvas);
+    fieldObj.AddComponent<RectTransform>().sizeDelta = {400, 80};
+    auto& field = fieldObj.AddComponent<InputField>();
+    InputMapper mapper(w);
+    Input& input = GetInput(w);
+    w.Step(1.0f / 64);
+    ASSERT_TRUE(field.Activate());
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "Wes");
+    for (const SDL_Event& e : {Key(SDL_SCANCODE_W, true), text, Key(SDL_SCANCODE_BACKSPACE, true)})
+        mapper.HandleEvent(e, kWindowW, kWindowH);
+    w.Step(1.0f / 64);
+    EXPECT_EQ(field.GetText(), "We");
+    EXPECT_EQ(input.GetAction(InputAction::Throttle), 0.0f) << "W typed a letter";
+
+    mapper.HandleEvent(Key(SDL_SCANCODE_RETURN, true), kWindowW, kWindowH);  // ends the editing
+    mapper.HandleEvent(Key(SDL_SCANCODE_W, false), kWindowW, kWindowH);
+    mapper.HandleEvent(Key(SDL_SCANCODE_W, true), kWindowW, kWindowH);
+    w.Step(1.0f / 64);
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_EQ(input.GetAction(InputAction::Throttle), 1.0f) << "W drives again";
 }
 
 }  // namespace

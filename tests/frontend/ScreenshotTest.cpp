@@ -9,9 +9,8 @@
 #include <set>
 #include <string>
 
-#include <stb_image.h>
-
 #include "content/Scenes.h"
+#include "frontend/Picture.h"
 #include "platform/World.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
@@ -21,13 +20,7 @@
 namespace sl::frontend {
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+constexpr int kShotW = 1280, kShotH = 720;
 
 std::filesystem::path TempDir() {
     auto d = std::filesystem::temp_directory_path() /
@@ -46,42 +39,20 @@ Picture Shoot(const std::string& args, const std::filesystem::path& dir) {
     // The software GL driver is loaded and unloaded at run time and leaves a few allocations
     // behind that leak checking cannot even name; the game's own leaks are caught everywhere
     // else, so the rendering child runs without it.
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
-                            "' --size " + std::to_string(kW) + "x" + std::to_string(kH) +
-                            " --screenshot '" + out.string() + "' " + args + " > '" +
-                            (dir / "out.txt").string() + "' 2>&1";
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        std::string(bin) + "' --size " + std::to_string(kShotW) + "x" + std::to_string(kShotH) +
+        " --screenshot '" + out.string() + "' " + args + " > '" + (dir / "out.txt").string() +
+        "' 2>&1";
     const int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
-    Picture p;
-    int n = 0;
-    unsigned char* data = stbi_load(out.string().c_str(), &p.w, &p.h, &n, 4);
-    if (!data) {
-        ADD_FAILURE() << "no picture at " << out;
-        return p;
-    }
-    p.rgba.assign(data, data + static_cast<size_t>(p.w) * p.h * 4);
-    stbi_image_free(data);
-    return p;
-}
-
-// Pixels in a window rectangle (top-left origin) within tol of a colour.
-int CountNear(const Picture& p, int x0, int y0, int x1, int y1, const Color& c, int tol = 40) {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(p.h, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(p.w, x1); ++x) {
-            const unsigned char* px = p.At(x, y);
-            if (std::abs(px[0] - static_cast<int>(c.r * 255)) < tol &&
-                std::abs(px[1] - static_cast<int>(c.g * 255)) < tol &&
-                std::abs(px[2] - static_cast<int>(c.b * 255)) < tol)
-                ++n;
-        }
-    return n;
+    return LoadPicture(out.string());
 }
 
 // The picture has real content: many distinct colours, not one flat fill.
 void ExpectNotBlank(const Picture& p) {
-    ASSERT_EQ(p.w, kW);
-    ASSERT_EQ(p.h, kH);
+    ASSERT_EQ(p.w, kShotW);
+    ASSERT_EQ(p.h, kShotH);
     std::set<uint32_t> colours;
     for (int y = 0; y < p.h; y += 7)
         for (int x = 0; x < p.w; x += 7) {
@@ -110,7 +81,7 @@ void ExpectTextAt(World& w, const Picture& p, const std::string& path) {
     const Rect r = rt->GetCanvasRect();
     const float s = canvas->ScaleFactor();
     const int x0 = static_cast<int>(r.x * s), x1 = static_cast<int>(r.xMax() * s);
-    const int y0 = kH - static_cast<int>(r.yMax() * s), y1 = kH - static_cast<int>(r.y * s);
+    const int y0 = kShotH - static_cast<int>(r.yMax() * s), y1 = kShotH - static_cast<int>(r.y * s);
     const int inside = CountNear(p, x0, y0, x1, y1, runs.front().color);
     const int width = x1 - x0;
     const int elsewhere = std::max(CountNear(p, x0 + width, y0, x1 + width, y1, runs.front().color),
@@ -124,7 +95,7 @@ struct Replica {
     World world{1};
     explicit Replica(const std::string& scene, int frames, const std::string& script = {}) {
         content::RegisterScenes(world);
-        GetScreenSize(world) = ScreenSize{static_cast<float>(kW), static_cast<float>(kH)};
+        GetScreenSize(world) = ScreenSize{static_cast<float>(kShotW), static_cast<float>(kShotH)};
         if (!script.empty()) {
             ScriptRunner runner(world);
             EXPECT_TRUE(runner.Load(script));

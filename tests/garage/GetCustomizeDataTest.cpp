@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FrameStep.h"
 #include "garage/CarDressing.h"
 #include "garage/CarRoster.h"
 #include "platform/World.h"
 #include "platform/vehicles/VehicleController.h"
-#include "FrameStep.h"
 
 namespace sl {
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameStep.h"
 #include "audio/AudioManager.h"
 #include "missions/Checkpoint.h"
 #include "missions/CheckpointAudio.h"
@@ -18,7 +19,6 @@
 #include "platform/physics/RigidBody.h"
 #include "world/GameplayManager.h"
 #include "world/ProfileKeys.h"
-#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "FrameStep.h"
 #include "missions/OWCarAIReset.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -11,7 +12,6 @@
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
-#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {

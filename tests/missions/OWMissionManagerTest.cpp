@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrameStep.h"
 #include "audio/MusicPlayer.h"
 #include "missions/CampaignProgress.h"
 #include "missions/MissionSetting.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "world/ProfileKeys.h"
-#include "FrameStep.h"
 
 namespace sl {
 namespace {

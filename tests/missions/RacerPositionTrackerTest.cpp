@@ -2,13 +2,13 @@
 // sample, and nothing is sampled without that point.
 #include <gtest/gtest.h>
 
+#include "FrameStep.h"
 #include "missions/RacerPositionTracker.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
-#include "FrameStep.h"
 
 namespace sl::testing {
 namespace {

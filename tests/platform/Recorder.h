@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/World.h"
 #include "FrameStep.h"
+#include "platform/World.h"
 
 namespace sl::test {
 

@@ -144,7 +144,8 @@ TEST(Sequence, StoppedByHidingDestroyingHandleAndStopAll) {
     };
     const Case cases[] = {
         {"hide owner", [](SequenceFixture& f, SequenceHandle) { f.obj.SetActive(false); }},
-        {"hide a parent", [](SequenceFixture& f, SequenceHandle) {
+        {"hide a parent",
+         [](SequenceFixture& f, SequenceHandle) {
              auto& p = f.world.CreateObject("P");
              f.obj.SetParent(&p);
              p.SetActive(false);

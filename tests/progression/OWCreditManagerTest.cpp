@@ -4,10 +4,10 @@
 
 #include <limits>
 
+#include "FrameStep.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
 #include "progression/Scramble.h"
-#include "FrameStep.h"
 #include "progression/TestValues.h"
 
 namespace sl {

@@ -4,13 +4,13 @@
 
 #include <limits>
 
+#include "FrameStep.h"
 #include "content/RankObjects.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/Scramble.h"
-#include "FrameStep.h"
 #include "progression/TestValues.h"
 
 namespace sl {
@@ -158,7 +158,7 @@ TEST(OWRankManager, AStoredRecordIsLoadedAtCreation) {
 TEST(OWRankManager, AStoredLevelOutsideTheTableReadsAsTheNearestEnd) {
     const struct {
         const char* name;
-        int32_t rank, heat;  // stored levels
+        int32_t rank, heat;    // stored levels
         const char* rankText;  // the badges at creation
         const char* heatText;
     } cases[] = {

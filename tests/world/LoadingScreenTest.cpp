@@ -2,12 +2,12 @@
 // background load, then the world.
 #include <gtest/gtest.h>
 
+#include "FrameStep.h"
 #include "content/Scenes.h"
 #include "platform/Scenes.h"
 #include "platform/World.h"
 #include "world/GameplayManager.h"
 #include "world/LoadingScreen.h"
-#include "FrameStep.h"
 
 namespace sl {
 namespace {

@@ -45,7 +45,8 @@ protected:
     }
     // Lets the video on the screen play to its end and presses its close button.
     void WatchToTheEnd() {
-        ASSERT_TRUE(Until([this] { return !UIQuery::FindClickables(W(), "AdCloseButton").empty(); }, 30.0f));
+        ASSERT_TRUE(Until([this] { return !UIQuery::FindClickables(W(), "AdCloseButton").empty(); },
+                          30.0f));
         ASSERT_TRUE(Click("AdCloseButton"));
         Frames(1);
     }
@@ -88,7 +89,8 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     EXPECT_TRUE(racePoint.IsLive());
     EXPECT_TRUE(calls.MissionShown);
 
-    // ---- The autopilot drives into it ------------------------------------------------------------
+    // ---- The autopilot drives into it
+    // ------------------------------------------------------------
     std::string error;
     ASSERT_NE(Autopilot::Engage(W(), &error), nullptr) << error;
     VehicleController& own = *hub.SelectedCar();
@@ -100,7 +102,8 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     };
     ASSERT_TRUE(Until(insideThePoint, 120.0f)) << "the autopilot never reached the race point";
 
-    // ---- Accept (the point's box, as its trigger opens it), race and win -------------------------
+    // ---- Accept (the point's box, as its trigger opens it), race and win
+    // -------------------------
     calls.AcceptButton->SetActive(true);
     ASSERT_TRUE(Click("AcceptMission"));
     EXPECT_TRUE(hub.MissionActivated);
@@ -116,9 +119,9 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     const int32_t extra = hub.ExtraReward;
     EXPECT_GT(extra, 0) << "the checkpoints paid their bonuses";
 
-    // ---- The finish screen 0.7 s after the end, an interstitial 1 s later ------------------------
-    // The end comes inside a physics step, so the screen's frame is the one reaching 0.7 s
-    // after that step, give or take a frame.
+    // ---- The finish screen 0.7 s after the end, an interstitial 1 s later
+    // ------------------------ The end comes inside a physics step, so the screen's frame is the
+    // one reaching 0.7 s after that step, give or take a frame.
     const double end = W().GetTime().time;
     ASSERT_TRUE(Until([this] { return Live("FinishScreen"); }, 1.0f));
     EXPECT_NEAR(W().GetTime().time - end, 0.7, kFrame);

@@ -7,6 +7,7 @@
 #include <queue>
 #include <tuple>
 
+#include "FrameStep.h"
 #include "content/city/CityBuilder.h"
 #include "garage/CarRoster.h"
 #include "garage/GetCustomizeData.h"
@@ -20,7 +21,6 @@
 #include "platform/vehicles/SplineFollower.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
-#include "FrameStep.h"
 
 namespace sl::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FrameStep.h"
 #include "platform/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIQuery.h"
-#include "FrameStep.h"
 
 namespace sl {
 namespace {
