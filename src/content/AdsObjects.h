@@ -51,7 +51,8 @@ struct AdsData {
 
     std::string probeUrl = "https://example.com/";
     bool isCheckingConnection = true;
-    float probeTimeout = 10.0f, probeInterval = 5.0f, probeErrorDelay = 3.0f, probeRetryDelay = 2.0f;
+    float probeTimeout = 10.0f, probeInterval = 5.0f, probeErrorDelay = 3.0f,
+          probeRetryDelay = 2.0f;
 };
 
 // data/ads.json (or another file). A file that cannot be read, or a value of the wrong kind,

@@ -83,8 +83,9 @@ void OWRankManager::ClampStoredLevel(Track track) {
     const int32_t top = static_cast<int32_t>(v.table.size());
     const int32_t clamped = std::clamp(v.level, int32_t{0}, top);
     if (clamped == v.level) return;
-    GetLog().Write(std::string("OWRankManager: stored ") + v.name + " level " + std::to_string(v.level) +
-                   " is outside the table; using " + std::to_string(clamped));
+    GetLog().Write(std::string("OWRankManager: stored ") + v.name + " level " +
+                   std::to_string(v.level) + " is outside the table; using " +
+                   std::to_string(clamped));
     v.level = clamped;
 }
 

@@ -276,7 +276,8 @@ void SetUpCopSmash(GameplayManager& hub) {
         int r = world.GetRandom().Range(0, drawable);
         while (drawable > 1 && r == previous) r = world.GetRandom().Range(0, drawable);
         if (const GameObject* at = At(hub.CopSmashSpawnPoints, r))
-            VehicleSceneManager::Transport(*cop, at->GetTransform().GetPosition(), at->GetTransform().GetRotation());
+            VehicleSceneManager::Transport(*cop, at->GetTransform().GetPosition(),
+                                           at->GetTransform().GetRotation());
         previous = r;
     }
 

@@ -51,8 +51,10 @@ void GameplayManager::StartGameNormally() {
 void GameplayManager::SpawnPlayerAtRandom() {
     // The ribbon follows the language: its term changes, not just the words on it.
     if (PlayRibbonText) {
-        if (auto* term = PlayRibbonText->GetComponent<LocalizedText>()) term->SetTerm("GoToRacePoint");
-        else PlayRibbonText->SetText(GetLocalization(GetWorld()).Translate("GoToRacePoint"));
+        if (auto* term = PlayRibbonText->GetComponent<LocalizedText>())
+            term->SetTerm("GoToRacePoint");
+        else
+            PlayRibbonText->SetText(GetLocalization(GetWorld()).Translate("GoToRacePoint"));
     }
     Show(InitialPlayButton, false);
     ShowOverlay(TransitionOnly);
