@@ -16,6 +16,7 @@
 #include "missions/CampaignData.h"
 #include "missions/MissionSetting.h"
 #include "missions/OWMissionManager.h"
+#include "missions/RaceTrigger.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
@@ -170,7 +171,7 @@ void Check(World& world, const OWMissionManager& c, const Campaign& campaign, co
 }  // namespace
 
 Ref<OWMissionManager> AddMissionCallObjects(World& world, GameObject& canvas, GameplayManager& hub,
-                                            const CityLayout& city) {
+                                            const CityLayout& city, const Ref<AudioManager>& audio) {
     Ui ui{world};
     const Campaign& campaign = GetCampaign(world);
 
@@ -202,6 +203,14 @@ Ref<OWMissionManager> AddMissionCallObjects(World& world, GameObject& canvas, Ga
     BuildSubtitles(ui, canvas, calls);
     BuildNotice(ui, canvas, calls);
     BuildAcceptBox(ui, canvas, calls);
+    // Each race point offers the mission on call when the player drives in.
+    for (const ObjectRef& point : city.MissionRacePonts) {
+        if (GameObject* zone = point.Get()) {
+            auto& trigger = zone->AddComponent<RaceTrigger>();
+            trigger.AcceptButton = calls.AcceptButton;
+            trigger.audioManager = audio;
+        }
+    }
 
     Check(world, calls, campaign, city);
     return &calls;

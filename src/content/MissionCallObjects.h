@@ -6,7 +6,8 @@
 // subtitle bar "SubtitleBase/SubtitleLabel", the mission notice
 // "NotificationMain/NotificationTextLabel" and the race point's accept box "AcceptButton"
 // (BoxTitle, BoxDescription, MissionIcon, and the buttons bound to "AcceptMission" and
-// "CancelMission"). Object names are the controller's field names.
+// "CancelMission"), which every campaign race point opens as the player's car drives in. Object
+// names are the controller's field names.
 //
 // The campaign is checked against the city: a reference, term, index or voice it lacks logs
 // "OpenWorld: ..." with the word "missing", so the scene check sees it.
@@ -14,6 +15,7 @@
 #include "platform/Handle.h"
 
 namespace sl {
+class AudioManager;
 class GameObject;
 class GameplayManager;
 class OWMissionManager;
@@ -25,6 +27,6 @@ namespace sl::content {
 struct CityLayout;
 
 Ref<OWMissionManager> AddMissionCallObjects(World& world, GameObject& canvas, GameplayManager& hub,
-                                            const CityLayout& city);
+                                            const CityLayout& city, const Ref<AudioManager>& audio);
 
 }  // namespace sl::content

@@ -455,7 +455,7 @@ void BuildOpenWorldScene(World& world) {
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.
     AddConnectionCheck(world, LoadAdsData(world));
-    AddMissionCallObjects(world, canvasObj, hub, city);
+    AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
     AddRewardObjects(world, canvasObj, hub);
 
     // Overlays draw over everything else.

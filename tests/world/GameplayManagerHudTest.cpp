@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "audio/AudioManager.h"
 #include "missions/MissionType.h"
 #include "missions/OWMissionManager.h"
 #include "platform/Localization.h"
 #include "platform/media/Animation.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "progression/OWCreditManager.h"
@@ -190,6 +192,46 @@ TEST_F(GameplayManagerHud, ThePanelAnimatorClosesOnTheNextFrameWithoutAClipOrRev
         panel.SetActive(false);
         EXPECT_TRUE(Hub().PauseButton->interactable);
     }
+}
+
+// ---- Race point -------------------------------------------------------------------------------
+
+// The race point offers the mission on call to the player's car alone: another car driving
+// through neither opens the box nor, leaving, takes it away from under the player.
+TEST_F(GameplayManagerHud, TheRacePointOffersTheMissionToThePlayersCarOnly) {
+    EnterCity();
+    GameplayManager& hub = Hub();
+    OWMissionManager& calls = *hub.missionManager;
+    GameObject& point = *calls.MissionRacePonts.at(0);
+    point.SetActive(true);
+    const Vec3 at = point.GetTransform().GetPosition();
+    const Vec3 away = Car().GetGameObject().GetTransform().GetPosition();
+    const Quat facing = point.GetTransform().GetRotation();
+    auto* audio = W().FindComponent<AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    auto bouncing = [audio] {
+        const Sound* s = audio->Find("Bounce");
+        return s && s->source && s->source->IsPlaying();
+    };
+
+    GameObject* other = W().Instantiate(hub.AICars.at(1), at + Vec3(3, 0, 0), facing);
+    ASSERT_NE(other, nullptr);
+    VehicleController& rival = *other->GetComponent<VehicleController>();
+    VehicleSceneManager::Transport(rival, at + Vec3(3, 0, 0), facing);
+    Frames(3);
+    EXPECT_FALSE(Live("AcceptButton")) << "another car opened the offer";
+    EXPECT_FALSE(bouncing());
+
+    PlaceCar(at - Vec3(3, 0, 0));
+    EXPECT_TRUE(Live("AcceptButton"));
+    EXPECT_TRUE(bouncing());
+
+    VehicleSceneManager::Transport(rival, away + Vec3(0, 0, 30), facing);
+    Frames(3);
+    EXPECT_TRUE(Live("AcceptButton")) << "another car leaving took the offer away";
+
+    PlaceCar(away);
+    EXPECT_FALSE(Live("AcceptButton"));
 }
 
 // ---- Repair -----------------------------------------------------------------------------------

@@ -67,7 +67,7 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     GameplayManager& hub = Hub();
     OWMissionManager& calls = *hub.missionManager;
 
-    // ---- The first call: portrait, card, voice and subtitles at their delays ------------------
+    // ---- The first call: portrait, card, voice and subtitles at their delays --------------------
     ASSERT_TRUE(Until([&] { return calls.CallActivated; }, 10.0f));
     EXPECT_TRUE(Live("CallTagBase"));
     EXPECT_EQ(calls.CurrentMission, 0);
@@ -84,27 +84,21 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     GameObject& racePoint = *calls.MissionRacePonts[static_cast<size_t>(first.RacePointIndex)];
     EXPECT_FALSE(racePoint.IsLive());
 
-    // ---- The voice ends: the race point shows --------------------------------------------------
+    // ---- The voice ends: the race point shows ---------------------------------------------------
     ASSERT_TRUE(Until([&] { return !calls.CallActivated; }, calls.MissionAudio->length));
     EXPECT_TRUE(racePoint.IsLive());
     EXPECT_TRUE(calls.MissionShown);
 
-    // ---- The autopilot drives into it
-    // ------------------------------------------------------------
+    // ---- The autopilot drives into it, and the point offers the race ----------------------------
     std::string error;
     ASSERT_NE(Autopilot::Engage(W(), &error), nullptr) << error;
     VehicleController& own = *hub.SelectedCar();
-    const Vec3 point = racePoint.GetTransform().GetPosition();
-    auto insideThePoint = [&] {
-        const Vec3 at = own.GetGameObject().GetTransform().GetPosition();
-        const float dx = at.x - point.x, dz = at.z - point.z;
-        return dx * dx + dz * dz < 6.0f * 6.0f;  // the zone is 12 m square
-    };
-    ASSERT_TRUE(Until(insideThePoint, 120.0f)) << "the autopilot never reached the race point";
+    EXPECT_FALSE(Live("AcceptButton"));
+    ASSERT_TRUE(Until([this] { return Live("AcceptButton"); }, 120.0f))
+        << "the autopilot never reached the race point";
+    EXPECT_EQ(calls.BoxTitleLabel->GetVisibleText(), "STREET RACE");
 
-    // ---- Accept (the point's box, as its trigger opens it), race and win
-    // -------------------------
-    calls.AcceptButton->SetActive(true);
+    // ---- Accept, race and win -------------------------------------------------------------------
     ASSERT_TRUE(Click("AcceptMission"));
     EXPECT_TRUE(hub.MissionActivated);
     EXPECT_FALSE(racePoint.IsLive());
@@ -119,9 +113,9 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     const int32_t extra = hub.ExtraReward;
     EXPECT_GT(extra, 0) << "the checkpoints paid their bonuses";
 
-    // ---- The finish screen 0.7 s after the end, an interstitial 1 s later
-    // ------------------------ The end comes inside a physics step, so the screen's frame is the
-    // one reaching 0.7 s after that step, give or take a frame.
+    // ---- The finish screen 0.7 s after the end, an interstitial 1 s later -----------------------
+    // The end comes inside a physics step, so the screen's frame is the one reaching 0.7 s after
+    // that step, give or take a frame.
     const double end = W().GetTime().time;
     ASSERT_TRUE(Until([this] { return Live("FinishScreen"); }, 1.0f));
     EXPECT_NEAR(W().GetTime().time - end, 0.7, kFrame);
@@ -144,7 +138,7 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     EXPECT_EQ(hub.rankManager->playerData->playerRankPoints, 10);
     EXPECT_EQ(hub.rankManager->playerData->currentPlayerRank, 1);
 
-    // ---- The double reward: offered, watched, paid ---------------------------------------------
+    // ---- The double reward: offered, watched, paid ----------------------------------------------
     ASSERT_TRUE(Until([&] { return Live("DoubleRewardPopup"); }, 10.0f));
     EXPECT_FALSE(calls.CallActivated) << "the offer comes before the next call";
     ASSERT_TRUE(Click("ShowDoubleRewardAd"));
@@ -157,7 +151,7 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     EXPECT_FALSE(Live("DoubleRewardPopup"));
     EXPECT_FALSE(hub.showDouble);
 
-    // ---- The car back in the city, the next call ringing ---------------------------------------
+    // ---- The car back in the city, the next call ringing ----------------------------------------
     EXPECT_EQ(VehicleSceneManager::GetPlayerVehicle(W()), &own);
     EXPECT_TRUE(own.CanControl());
     EXPECT_FALSE(hub.MissionActivated);
