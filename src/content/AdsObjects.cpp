@@ -237,14 +237,15 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
     check.errorDelay = data.probeErrorDelay;
     check.retryDelay = data.probeRetryDelay;
 
-    // A small status dot in the top-right corner.
-    GameObject& dot = Element(world, "connectedSprite", root, {1, 1}, {-24, -24}, {28, 28});
+    // A small status dot in the top-right corner, under the pause button rather than over it.
+    GameObject& dot = Element(world, "connectedSprite", root, {1, 1}, {-71, -150}, {28, 28});
     auto& img = dot.AddComponent<Image>();
     img.color = check.disconnectedColor;
     img.raycastTarget = false;
     check.connectedSprite = &img;
 
-    GameObject& indicator = Element(world, "connectingIndicator", root, {1, 1}, {-64, -16}, {360, 44});
+    GameObject& indicator =
+        Element(world, "connectingIndicator", root, {1, 1}, {-110, -142}, {360, 44});
     auto& t = indicator.AddComponent<Text>();
     t.fontSize = 28;
     t.alignment = TextAnchor::MiddleRight;

@@ -87,7 +87,8 @@ std::function<void()> Call(OWMissionManager& calls, void (OWMissionManager::*op)
 
 // Slides in at the top: who calls, what and for how much.
 void BuildCallCard(Ui& ui, GameObject& canvas, OWMissionManager& calls) {
-    GameObject& card = ui.Panel("CallTagBase", canvas, {0.5f, 1}, {0, -190}, {780, 230});
+    // Below the rank and heat bars, above the subtitles.
+    GameObject& card = ui.Panel("CallTagBase", canvas, {0.5f, 1}, {0, -240}, {780, 230});
     calls.CallTagBase = &card;
     GameObject& portrait = ui.Element("PlayerPic", card, {0, 0.5f}, {20, 0}, {190, 190});
     calls.PlayerPic = &ui.Picture(portrait, "", Color::White());
@@ -102,9 +103,11 @@ void BuildCallCard(Ui& ui, GameObject& canvas, OWMissionManager& calls) {
 }
 
 void BuildSubtitles(Ui& ui, GameObject& canvas, OWMissionManager& calls) {
-    GameObject& bar = ui.Panel("SubtitleBase", canvas, {0.5f, 0}, {0, 300}, {1400, 110});
+    // Above the driving controls and below the dashboard, and never in the way of a touch.
+    GameObject& bar = ui.Panel("SubtitleBase", canvas, {0.5f, 0}, {0, 475}, {1340, 100});
+    bar.GetComponent<Image>()->raycastTarget = false;
     calls.SubtitleBase = &bar;
-    calls.SubtitleLabel = &ui.Label("SubtitleLabel", bar, {0.5f, 0.5f}, {0, 0}, {1360, 100}, 40);
+    calls.SubtitleLabel = &ui.Label("SubtitleLabel", bar, {0.5f, 0.5f}, {0, 0}, {1300, 92}, 38);
 }
 
 void BuildNotice(Ui& ui, GameObject& canvas, OWMissionManager& calls) {

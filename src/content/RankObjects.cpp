@@ -76,12 +76,12 @@ struct TrackWidgets {
 
 // One track's display (a bar between the current and next level, with a badge) and its
 // notification panel.
-TrackWidgets BuildTrack(World& world, GameObject& canvas, const char* display, const char* image,
-                        const char* current, const char* next, const char* badge, const char* panel,
-                        const char* bar, const char* term, float y) {
+TrackWidgets BuildTrack(World& world, GameObject& canvas, GameObject& hud, const char* display,
+                        const char* image, const char* current, const char* next, const char* badge,
+                        const char* panel, const char* bar, const char* term, float y) {
     TrackWidgets w{};
     // Beside the corner map (300 units wide at the top-left), not over it.
-    GameObject& d = Element(world, display, canvas, {0, 1}, {350, y}, {560, 90});
+    GameObject& d = Element(world, display, hud, {0, 1}, {350, y}, {560, 90});
     w.badge = &Label(world, badge, d, {-240, 0}, {80, 80}, 44);
     w.current = &Label(world, current, d, {-170, 0}, {60, 60}, 32);
     w.display = &Bar(world, image, d, {40, 0}, {340, 26});
@@ -128,7 +128,7 @@ RankData LoadRankData(const std::filesystem::path& file, Log& log) {
 RankData LoadRankData(World& world) { return LoadRankData(Localization::DataDir() / "rank.json", world.GetLog()); }
 
 Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankData& data,
-                                  const std::string& objectName) {
+                                  const std::string& objectName, GameObject* hud) {
     GameObject& obj = world.CreateObject(objectName);
     auto& m = obj.AddComponent<OWRankManager>();
     m.rankThresholds = data.rankThresholds;
@@ -138,9 +138,10 @@ Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankDa
     m.playerData = std::make_shared<PlayerData>();
     m.playerData->encryptionKey = scramble::LoadScrambleKey(world.GetLog());
 
-    const TrackWidgets rank = BuildTrack(world, canvas, "RankDisplay", "playerRankImage", "rankCurrentText",
-                                         "rankNextText", "currentPlayerRankText", "rankNotificationPanel",
-                                         "rankProgressBar", "RankUp", -40);
+    GameObject& displays = hud ? *hud : canvas;
+    const TrackWidgets rank = BuildTrack(world, canvas, displays, "RankDisplay", "playerRankImage",
+                                         "rankCurrentText", "rankNextText", "currentPlayerRankText",
+                                         "rankNotificationPanel", "rankProgressBar", "RankUp", -40);
     m.playerRankImage = rank.display;
     m.rankCurrentText = rank.current;
     m.rankNextText = rank.next;
@@ -148,9 +149,9 @@ Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankDa
     m.rankNotificationPanel = rank.panel;
     m.rankProgressBar = rank.bar;
 
-    const TrackWidgets heat = BuildTrack(world, canvas, "HeatDisplay", "heatLevelImage", "heatCurrentText",
-                                         "heatNextText", "currentHeatLevelText", "heatNotificationPanel",
-                                         "heatProgressBar", "HeatUp", -140);
+    const TrackWidgets heat = BuildTrack(
+        world, canvas, displays, "HeatDisplay", "heatLevelImage", "heatCurrentText", "heatNextText",
+        "currentHeatLevelText", "heatNotificationPanel", "heatProgressBar", "HeatUp", -140);
     m.heatLevelImage = heat.display;
     m.heatCurrentText = heat.current;
     m.heatNextText = heat.next;

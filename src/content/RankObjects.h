@@ -39,7 +39,11 @@ struct RankData {
 RankData LoadRankData(const std::filesystem::path& file, Log& log);
 RankData LoadRankData(World& world);
 
+// The two displays go under hud when one is given (the HUD's top bar, so they show with the
+// HUD and not over the first-run introduction or the garage), else under the canvas; the
+// notifications always under the canvas.
 Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankData& data,
-                                  const std::string& objectName = "rankManager");
+                                  const std::string& objectName = "rankManager",
+                                  GameObject* hud = nullptr);
 
 }  // namespace sl::content

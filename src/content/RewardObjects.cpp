@@ -176,7 +176,9 @@ OWReward& RewardController(World& world, GameObject& canvas, GameplayManager& hu
 
 void RankController(World& world, GameObject& canvas, GameplayManager& hub) {
     if (!hub.rankManager) hub.rankManager = world.FindComponent<OWRankManager>();
-    if (!hub.rankManager) hub.rankManager = AddRankManager(world, canvas, LoadRankData(world));
+    if (!hub.rankManager)
+        hub.rankManager =
+            AddRankManager(world, canvas, LoadRankData(world), "rankManager", hub.TopArea.Get());
 }
 
 // ============================================================================================

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "missions/MissionType.h"
@@ -12,6 +13,7 @@
 #include "platform/media/Animation.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "progression/OWCreditManager.h"
 #include "world/CityFixture.h"
@@ -192,6 +194,35 @@ TEST_F(GameplayManagerHud, ThePanelAnimatorClosesOnTheNextFrameWithoutAClipOrRev
         panel.SetActive(false);
         EXPECT_TRUE(Hub().PauseButton->interactable);
     }
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+// What comes up over the driving HUD (the call card, its subtitles, the connectivity dot) stays
+// clear of the controls, the bars and the buttons it would otherwise cover.
+TEST_F(GameplayManagerHud, PanelsThatComeUpOverTheHudLeaveItsControlsClear) {
+    EnterCity();
+    auto rect = [this](const std::string& name) {
+        for (GameObject* o : W().Objects())
+            if (!o->IsDestroyed() && o->GetName() == name)
+                if (auto* t = o->GetComponent<RectTransform>()) return t->GetCanvasRect();
+        ADD_FAILURE() << "no element named " << name;
+        return Rect{};
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    std::vector<std::string> hud = {"RankDisplay", "HeatDisplay", "CornerMap", "PauseButton",
+                                    "DriftOffDashboard"};
+    for (GameObject* control : Hub().MobileControlsUI->Children())
+        hud.push_back(control->GetName());
+    for (const char* over : {"CallTagBase", "SubtitleBase", "connectedSprite"}) {
+        for (const std::string& under : hud) {
+            if (under == over) continue;
+            EXPECT_FALSE(overlap(rect(over), rect(under))) << over << " covers " << under;
+        }
+    }
+    EXPECT_FALSE(overlap(rect("CallTagBase"), rect("SubtitleBase")));
 }
 
 // ---- Race point -------------------------------------------------------------------------------

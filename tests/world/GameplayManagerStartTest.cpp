@@ -59,6 +59,8 @@ TEST_F(GameplayManagerStart, FirstRunFromAFreshProfileToTheCity) {
     EXPECT_TRUE(ShownSelf("DummyMap"));
     EXPECT_FALSE(ShownSelf("CornerMap"));
     EXPECT_FALSE(Live("MobileControlsUI"));
+    EXPECT_FALSE(Live("RankDisplay")) << "the HUD's rank bars show over the introduction";
+    EXPECT_FALSE(Live("HeatDisplay"));
 
     // The tap button comes 2 s into the fly-over.
     Frames(127);
