@@ -216,7 +216,8 @@ TEST_F(GameplayManagerHud, PanelsThatComeUpOverTheHudLeaveItsControlsClear) {
                                     "DriftOffDashboard"};
     for (GameObject* control : Hub().MobileControlsUI->Children())
         hud.push_back(control->GetName());
-    for (const char* over : {"CallTagBase", "SubtitleBase", "connectedSprite"}) {
+    for (const char* over :
+         {"CallTagBase", "SubtitleBase", "connectedSprite", "DriftOffDashboard"}) {
         for (const std::string& under : hud) {
             if (under == over) continue;
             EXPECT_FALSE(overlap(rect(over), rect(under))) << over << " covers " << under;
