@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,29 +22,16 @@ void WrongType(World& world, const char* key, const char* type) {
     world.GetLog().Write(std::string("TestTrack: ") + key + " must be " + type + "; left out");
 }
 
-void Read(World& world, const nlohmann::json& j, const char* key, float& out) {
+// A value of the wrong type is left out (the built-in one stays) with one log line.
+template <class T>
+void Read(World& world, const nlohmann::json& j, const char* key, T& out) {
+    constexpr bool text = std::is_same_v<T, std::string>;
     auto it = j.find(key);
     if (it == j.end()) return;
-    if (it->is_number())
-        out = it->get<float>();
+    if (text ? it->is_string() : it->is_number())
+        out = it->get<T>();
     else
-        WrongType(world, key, "a number");
-}
-void Read(World& world, const nlohmann::json& j, const char* key, int& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_number())
-        out = it->get<int>();
-    else
-        WrongType(world, key, "a number");
-}
-void Read(World& world, const nlohmann::json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_string())
-        out = it->get<std::string>();
-    else
-        WrongType(world, key, "a car key");
+        WrongType(world, key, text ? "a car key" : "a number");
 }
 
 }  // namespace
