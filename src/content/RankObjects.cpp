@@ -80,8 +80,8 @@ TrackWidgets BuildTrack(World& world, GameObject& canvas, GameObject& hud, const
                         const char* image, const char* current, const char* next, const char* badge,
                         const char* panel, const char* bar, const char* term, float y) {
     TrackWidgets w{};
-    // Beside the corner map (300 units wide at the top-left), not over it.
-    GameObject& d = Element(world, display, hud, {0, 1}, {350, y}, {560, 90});
+    // Beside the corner map (300 units wide at the top-left) and its arrow, not over them.
+    GameObject& d = Element(world, display, hud, {0, 1}, {450, y}, {560, 90});
     w.badge = &Label(world, badge, d, {-240, 0}, {80, 80}, 44);
     w.current = &Label(world, current, d, {-170, 0}, {60, 60}, 32);
     w.display = &Bar(world, image, d, {40, 0}, {340, 26});

@@ -217,7 +217,7 @@ TEST_F(GameplayManagerHud, PanelsThatComeUpOverTheHudLeaveItsControlsClear) {
     for (GameObject* control : Hub().MobileControlsUI->Children())
         hud.push_back(control->GetName());
     for (const char* over :
-         {"CallTagBase", "SubtitleBase", "connectedSprite", "DriftOffDashboard"}) {
+         {"CallTagBase", "SubtitleBase", "connectedSprite", "DriftOffDashboard", "MapArrow"}) {
         for (const std::string& under : hud) {
             if (under == over) continue;
             EXPECT_FALSE(overlap(rect(over), rect(under))) << over << " covers " << under;
