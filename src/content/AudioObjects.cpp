@@ -230,8 +230,7 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
     GameObject& cover = Element(world, "musicImage", panel, {0.5f, 1}, {0, -40}, {340, 340});
     player.musicImage = &Picture(cover, "", Color::White());
     GameObject& icon = Element(world, "muteIcon", panel, {0.5f, 1}, {200, -40}, {70, 70}, false);
-    Picture(icon, "MuteIcon", kMuteColor);
-    Label(world, "Label", icon, "x", {70, 70}, 40);
+    Picture(icon, "MuteIcon", kMuteColor);  // the front end draws a crossed speaker on it
     player.muteIcon = &icon;
 
     const Vec2 row{0.5f, 0}, key{170, 120};

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -35,41 +37,317 @@ struct Mapper {
     ImVec2 operator()(const Vec2& p) const { return ImVec2(p.x * scale, height - p.y * scale); }
 };
 
-// The pictures the game names have no artwork yet; the on-screen driving controls get a glyph
-// each so a player can tell them apart, drawn over their image in the box (pixels, top-left).
-void DrawGlyph(ImDrawList* dl, const std::string& sprite, ImVec2 mn, ImVec2 mx, ImU32 col) {
-    const float w = mx.x - mn.x, h = mx.y - mn.y, s = std::min(w, h) * 0.5f;
-    const ImVec2 c((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
-    auto at = [&](float x, float y) { return ImVec2(c.x + x * s, c.y + y * s); };  // y down
-    auto arrow = [&](float dx, float dy) {  // a triangle pointing along (dx, dy)
-        const float px = -dy, py = dx;
-        dl->AddTriangleFilled(at(dx * 0.6f, dy * 0.6f),
-                              at(-dx * 0.45f + px * 0.55f, -dy * 0.45f + py * 0.55f),
-                              at(-dx * 0.45f - px * 0.55f, -dy * 0.45f - py * 0.55f), col);
-    };
-    if (sprite == "SteerLeftButton") {
-        arrow(-1, 0);
-    } else if (sprite == "SteerRightButton") {
-        arrow(1, 0);
-    } else if (sprite == "ThrottleButton") {
-        arrow(0, -1);
-    } else if (sprite == "BrakeButton") {
-        arrow(0, 1);
-    } else if (sprite == "NitroButton") {  // a double chevron: boost
-        for (float y : {-0.05f, 0.4f}) {
-            const ImVec2 pts[3] = {at(-0.55f, y), at(0, y - 0.45f), at(0.55f, y)};
-            dl->AddPolyline(pts, 3, col, 0, s * 0.16f);
-        }
-    } else if (sprite == "HandbrakeButton") {  // the parking sign: a ringed P
-        dl->AddCircle(c, s * 0.7f, col, 0, s * 0.12f);
-        dl->AddRectFilled(at(-0.25f, -0.4f), at(-0.08f, 0.4f), col);
-        dl->AddRectFilled(at(-0.25f, -0.4f), at(0.12f, -0.26f), col);
-        dl->AddRectFilled(at(-0.25f, -0.02f), at(0.12f, 0.12f), col);
-        dl->AddRectFilled(at(0.06f, -0.4f), at(0.22f, 0.12f), col);
-    } else if (sprite == "Pause") {
-        dl->AddRectFilled(at(-0.4f, -0.45f), at(-0.12f, 0.45f), col);
-        dl->AddRectFilled(at(0.12f, -0.45f), at(0.4f, 0.45f), col);
+// The pictures the game names have no artwork yet: each one a player has to tell apart gets a
+// flat vector glyph over its image. A pen holds the box (pixels, top-left origin) and the glyph's
+// coordinates: the box's centre at 0, its shorter half-side at 1, y down.
+struct Pen {
+    ImDrawList* dl;
+    ImVec2 c;
+    float s;
+    ImU32 ink;    // the glyph
+    ImU32 bg;     // the image's own colour, for cut-outs
+    float alpha;  // the fade of the image's groups, for glyphs that colour their own background
+    ImVec2 mn, mx;
+
+    static Pen In(ImDrawList* dl, ImVec2 mn, ImVec2 mx, ImU32 ink, ImU32 bg, float alpha) {
+        return Pen{dl,
+                   ImVec2((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f),
+                   std::min(mx.x - mn.x, mx.y - mn.y) * 0.5f,
+                   ink,
+                   bg,
+                   alpha,
+                   mn,
+                   mx};
     }
+    // The same colours in a square of the given half-side (pixels) round a centre.
+    Pen Square(ImVec2 centre, float half) const {
+        return Pen{dl,
+                   centre,
+                   half,
+                   ink,
+                   bg,
+                   alpha,
+                   ImVec2(centre.x - half, centre.y - half),
+                   ImVec2(centre.x + half, centre.y + half)};
+    }
+    ImVec2 at(float x, float y) const { return ImVec2(c.x + x * s, c.y + y * s); }
+    float len(float v) const { return v * s; }
+    void Rect(float x0, float y0, float x1, float y1, ImU32 col, float round = 0,
+              ImDrawFlags flags = 0) const {
+        dl->AddRectFilled(at(x0, y0), at(x1, y1), col, len(round), flags);
+    }
+    void Disc(float x, float y, float r, ImU32 col) const {
+        dl->AddCircleFilled(at(x, y), len(r), col, 32);
+    }
+    void Ring(float x, float y, float r, float width, ImU32 col) const {
+        dl->AddCircle(at(x, y), len(r), col, 32, len(width));
+    }
+    void Line(float x0, float y0, float x1, float y1, float width, ImU32 col) const {
+        dl->AddLine(at(x0, y0), at(x1, y1), col, len(width));
+    }
+    void Tri(ImVec2 a, ImVec2 b, ImVec2 d, ImU32 col) const {
+        dl->AddTriangleFilled(at(a.x, a.y), at(b.x, b.y), at(d.x, d.y), col);
+    }
+    void Quad(ImVec2 a, ImVec2 b, ImVec2 d, ImVec2 e, ImU32 col) const {
+        dl->AddQuadFilled(at(a.x, a.y), at(b.x, b.y), at(d.x, d.y), at(e.x, e.y), col);
+    }
+};
+
+// A triangle pointing along (dx, dy).
+void Arrow(const Pen& p, float dx, float dy) {
+    const float px = -dy, py = dx;
+    p.Tri({dx * 0.6f, dy * 0.6f}, {-dx * 0.45f + px * 0.55f, -dy * 0.45f + py * 0.55f},
+          {-dx * 0.45f - px * 0.55f, -dy * 0.45f - py * 0.55f}, p.ink);
+}
+
+void DoubleChevron(const Pen& p) {  // boost
+    for (float y : {-0.05f, 0.4f}) {
+        const ImVec2 pts[3] = {p.at(-0.55f, y), p.at(0, y - 0.45f), p.at(0.55f, y)};
+        p.dl->AddPolyline(pts, 3, p.ink, 0, p.len(0.16f));
+    }
+}
+
+void ParkingSign(const Pen& p) {  // a ringed P
+    p.dl->AddCircle(p.c, p.len(0.7f), p.ink, 0, p.len(0.12f));
+    p.Rect(-0.25f, -0.4f, -0.08f, 0.4f, p.ink);
+    p.Rect(-0.25f, -0.4f, 0.12f, -0.26f, p.ink);
+    p.Rect(-0.25f, -0.02f, 0.12f, 0.12f, p.ink);
+    p.Rect(0.06f, -0.4f, 0.22f, 0.12f, p.ink);
+}
+
+void PauseBars(const Pen& p) {
+    p.Rect(-0.4f, -0.45f, -0.12f, 0.45f, p.ink);
+    p.Rect(0.12f, -0.45f, 0.4f, 0.45f, p.ink);
+}
+
+void CameraBody(const Pen& p) {
+    p.Rect(-0.26f, -0.5f, 0.22f, -0.2f, p.ink, 0.08f);  // the viewfinder hump
+    p.Rect(-0.64f, -0.32f, 0.64f, 0.44f, p.ink, 0.14f);
+    p.Disc(0, 0.06f, 0.3f, p.bg);  // the lens
+    p.Disc(0, 0.06f, 0.18f, p.ink);
+    p.Disc(0.44f, -0.17f, 0.06f, p.bg);  // the flash
+}
+
+// An arc round the car with an arrowhead: the camera circling.
+void CircularArrow(const Pen& p, bool crossed) {
+    const float r = 0.52f, from = -0.3f * kPi, to = 1.2f * kPi;  // screen angles, clockwise
+    p.dl->PathArcTo(p.c, p.len(r), from, to, 40);
+    p.dl->PathStroke(p.ink, 0, p.len(0.13f));
+    const ImVec2 end(std::cos(to) * r, std::sin(to) * r), dir(-std::sin(to), std::cos(to));
+    const ImVec2 out(std::cos(to), std::sin(to));
+    p.Tri({end.x + dir.x * 0.3f, end.y + dir.y * 0.3f},
+          {end.x - dir.x * 0.05f + out.x * 0.24f, end.y - dir.y * 0.05f + out.y * 0.24f},
+          {end.x - dir.x * 0.05f - out.x * 0.24f, end.y - dir.y * 0.05f - out.y * 0.24f}, p.ink);
+    p.Disc(0, 0, 0.15f, p.ink);
+    if (crossed) {
+        p.Line(-0.62f, 0.62f, 0.62f, -0.62f, 0.3f, p.bg);
+        p.Line(-0.62f, 0.62f, 0.62f, -0.62f, 0.13f, p.ink);
+    }
+}
+
+void Speaker(const Pen& p, bool muted) {
+    const float dx = -0.12f;
+    p.Rect(dx - 0.5f, -0.2f, dx - 0.2f, 0.2f, p.ink, 0.04f);
+    p.Quad({dx - 0.22f, -0.2f}, {dx + 0.15f, -0.52f}, {dx + 0.15f, 0.52f}, {dx - 0.22f, 0.2f},
+           p.ink);
+    if (muted) {
+        p.Line(0.24f, -0.24f, 0.66f, 0.24f, 0.13f, p.ink);
+        p.Line(0.24f, 0.24f, 0.66f, -0.24f, 0.13f, p.ink);
+    } else {
+        for (float r : {0.28f, 0.5f}) {
+            p.dl->PathArcTo(p.at(dx + 0.15f, 0), p.len(r), -0.28f * kPi, 0.28f * kPi, 16);
+            p.dl->PathStroke(p.ink, 0, p.len(0.1f));
+        }
+    }
+}
+
+void BlockArrowLeft(const Pen& p) {
+    p.Tri({-0.68f, 0}, {-0.08f, -0.56f}, {-0.08f, 0.56f}, p.ink);
+    p.Rect(-0.12f, -0.22f, 0.64f, 0.22f, p.ink, 0.06f);
+}
+
+void Coin(const Pen& p) {
+    p.Disc(0, 0, 0.64f, p.ink);
+    p.Ring(0, 0, 0.47f, 0.08f, p.bg);
+    // A glint: a four-pointed sparkle.
+    p.Quad({0, -0.3f}, {0.09f, 0}, {0, 0.3f}, {-0.09f, 0}, p.bg);
+    p.Quad({-0.3f, 0}, {0, -0.09f}, {0.3f, 0}, {0, 0.09f}, p.bg);
+}
+
+void Banknote(const Pen& p) {
+    p.Rect(-0.78f, -0.44f, 0.78f, 0.44f, p.ink, 0.08f);
+    p.Ring(0, 0, 0.2f, 0.08f, p.bg);
+    for (float x : {-0.56f, 0.56f}) p.Disc(x, 0, 0.07f, p.bg);
+}
+
+void VideoPlay(const Pen& p) {
+    p.dl->AddRect(p.at(-0.66f, -0.5f), p.at(0.66f, 0.5f), p.ink, p.len(0.16f), 0, p.len(0.1f));
+    p.Tri({-0.18f, -0.27f}, {0.3f, 0}, {-0.18f, 0.27f}, p.ink);
+}
+
+void CarSide(const Pen& p) {
+    p.Quad({-0.5f, -0.06f}, {-0.24f, -0.42f}, {0.36f, -0.42f}, {0.62f, -0.06f}, p.ink);  // cabin
+    p.Quad({-0.38f, -0.08f}, {-0.19f, -0.33f}, {0.02f, -0.33f}, {0.02f, -0.08f}, p.bg);
+    p.Quad({0.1f, -0.08f}, {0.1f, -0.33f}, {0.31f, -0.33f}, {0.5f, -0.08f}, p.bg);
+    p.Rect(-0.92f, -0.1f, 0.92f, 0.32f, p.ink, 0.14f);  // body
+    for (float x : {-0.5f, 0.5f}) {
+        p.Disc(x, 0.32f, 0.27f, p.bg);
+        p.Disc(x, 0.32f, 0.2f, p.ink);
+        p.Disc(x, 0.32f, 0.07f, p.bg);
+    }
+}
+
+void Star(const Pen& p) {
+    ImVec2 outer[5], inner[5];
+    for (int i = 0; i < 5; ++i) {
+        const float a = -kPi / 2 + static_cast<float>(i) * 2 * kPi / 5;
+        outer[i] = ImVec2(std::cos(a) * 0.68f, 0.06f + std::sin(a) * 0.68f);
+        inner[i] = ImVec2(std::cos(a + kPi / 5) * 0.28f, 0.06f + std::sin(a + kPi / 5) * 0.28f);
+    }
+    for (int i = 0; i < 5; ++i) p.Tri(outer[i], inner[i], inner[(i + 4) % 5], p.ink);
+    // The middle covers the points' soft inner edges: a pixel larger, with hard edges, so no
+    // seams show between the parts.
+    ImVec2 px[5];
+    const float grow = 1.0f + 1.0f / std::max(p.len(0.28f), 1.0f);
+    for (int i = 0; i < 5; ++i)
+        px[i] = p.at(inner[i].x * grow, 0.06f + (inner[i].y - 0.06f) * grow);
+    const ImDrawListFlags flags = p.dl->Flags;
+    p.dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    p.dl->AddConvexPolyFilled(px, 5, p.ink);
+    p.dl->Flags = flags;
+}
+
+void ClockFace(const Pen& p) {
+    p.Ring(0, 0, 0.6f, 0.11f, p.ink);
+    for (int i = 0; i < 4; ++i) {
+        const float a = static_cast<float>(i) * kPi / 2;
+        p.Line(std::cos(a) * 0.4f, std::sin(a) * 0.4f, std::cos(a) * 0.5f, std::sin(a) * 0.5f,
+               0.07f, p.ink);
+    }
+    p.Line(0, 0, 0, -0.38f, 0.1f, p.ink);
+    p.Line(0, 0, 0.26f, 0.1f, 0.1f, p.ink);
+    p.Disc(0, 0, 0.08f, p.ink);
+}
+
+// A card's countdown sits in its middle; the face goes in the space above it.
+void CardClock(const Pen& p) {
+    const float w = p.mx.x - p.mn.x, h = p.mx.y - p.mn.y;
+    ClockFace(p.Square(ImVec2(p.c.x, p.mn.y + h * 0.19f), std::min(w * 0.5f, h * 0.17f)));
+}
+
+// A button's countdown fills its middle; a small face at its left end.
+void ButtonClock(const Pen& p) {
+    const float h = p.mx.y - p.mn.y;
+    ClockFace(p.Square(ImVec2(p.mn.x + h * 0.2f, p.c.y), h * 0.23f));
+}
+
+void ChequeredFlag(const Pen& p) {
+    p.Rect(-0.56f, -0.62f, -0.44f, 0.64f, p.ink, 0.04f);  // the pole
+    const float x0 = -0.44f, y0 = -0.56f, cell = 0.27f;
+    p.dl->AddRect(p.at(x0, y0), p.at(x0 + 4 * cell, y0 + 3 * cell), p.ink, 0, 0, p.len(0.05f));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            if ((row + col) % 2 == 0) {
+                const float x = x0 + cell * static_cast<float>(col),
+                            y = y0 + cell * static_cast<float>(row);
+                p.Rect(x, y, x + cell, y + cell, p.ink);
+            }
+}
+
+void Parcel(const Pen& p) {
+    p.Rect(-0.58f, -0.44f, 0.58f, 0.52f, p.ink, 0.06f);
+    p.Rect(-0.58f, -0.2f, 0.58f, -0.13f, p.bg);  // the lid's edge
+    p.Rect(-0.09f, -0.44f, 0.09f, 0.52f, p.bg);  // tape
+}
+
+void Siren(const Pen& p) {
+    p.dl->PathArcTo(p.at(0, 0.2f), p.len(0.4f), kPi, 2 * kPi, 24);
+    p.dl->PathFillConvex(p.ink);
+    p.Rect(-0.58f, 0.24f, 0.58f, 0.46f, p.ink, 0.05f);
+    p.Rect(-0.13f, -0.02f, -0.02f, 0.14f, p.bg, 0.03f);  // the glass's shine
+    for (float a : {-0.5f, -0.25f, 0.0f}) {              // rays, left to right across the top
+        const float t = (a - 0.25f) * kPi;
+        p.Line(std::cos(t) * 0.56f, 0.2f + std::sin(t) * 0.56f, std::cos(t) * 0.72f,
+               0.2f + std::sin(t) * 0.72f, 0.09f, p.ink);
+    }
+}
+
+void Garage(const Pen& p) {
+    const ImVec2 house[5] = {p.at(-0.66f, -0.1f), p.at(0, -0.62f), p.at(0.66f, -0.1f),
+                             p.at(0.66f, 0.56f), p.at(-0.66f, 0.56f)};
+    p.dl->AddConvexPolyFilled(house, 5, p.ink);
+    p.Rect(-0.4f, 0.0f, 0.4f, 0.56f, p.bg);  // the door, with its slats
+    for (float y : {0.14f, 0.28f, 0.42f}) p.Rect(-0.4f, y, 0.4f, y + 0.05f, p.ink);
+}
+
+// A stable tint per name, so each caller's portrait has its own colour.
+ImU32 PortraitTint(std::string_view name, float alpha) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char ch : name) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    float r, g, b;
+    ImGui::ColorConvertHSVtoRGB(static_cast<float>(h % 360u) / 360.0f, 0.5f, 0.62f, r, g, b);
+    return ToImColor(Color{r, g, b, 1}, alpha);
+}
+
+void Portrait(const Pen& p, std::string_view name) {
+    p.dl->AddRectFilled(p.mn, p.mx, PortraitTint(name, p.alpha));
+    const ImU32 figure = ToImColor(Color{0.93f, 0.93f, 0.9f, 0.92f}, p.alpha);
+    const float bottom = (p.mx.y - p.c.y) / p.s;
+    p.Rect(-0.66f, 0.24f, 0.66f, bottom, figure, 0.5f, ImDrawFlags_RoundCornersTop);
+    p.Disc(0, -0.24f, 0.32f, figure);
+}
+
+using GlyphFn = void (*)(const Pen&);
+struct NamedGlyph {
+    std::string_view sprite;
+    GlyphFn draw;
+};
+constexpr NamedGlyph kGlyphs[] = {
+    {"SteerLeftButton", [](const Pen& p) { Arrow(p, -1, 0); }},
+    {"SteerRightButton", [](const Pen& p) { Arrow(p, 1, 0); }},
+    {"ThrottleButton", [](const Pen& p) { Arrow(p, 0, -1); }},
+    {"BrakeButton", [](const Pen& p) { Arrow(p, 0, 1); }},
+    {"NitroButton", DoubleChevron},
+    {"Nitro", DoubleChevron},  // the charges look like the button that spends them
+    {"HandbrakeButton", ParkingSign},
+    {"Pause", PauseBars},
+    {"Camera", CameraBody},
+    {"OrbitOn", [](const Pen& p) { CircularArrow(p, false); }},
+    {"OrbitOff", [](const Pen& p) { CircularArrow(p, true); }},
+    {"MuteIcon", [](const Pen& p) { Speaker(p, true); }},
+    {"MapArrow", BlockArrowLeft},  // points at the corner map beside it
+    {"Gold", Coin},
+    {"Money", Banknote},
+    {"FreeReward", VideoPlay},
+    {"FreeCar", CarSide},
+    {"Badge", Star},
+    {"TimerCard", CardClock},
+    {"TimerButton", ButtonClock},
+    {"IconRace", ChequeredFlag},
+    {"IconDelivery", Parcel},
+    {"IconCopSmash", Siren},
+    {"IconGarage", Garage},
+};
+
+// Light ink on dark images, dark ink on light ones; opaque, as a glyph's parts overlap.
+Color InkFor(const Color& c) {
+    const float luma = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    return luma > 0.6f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{0.96f, 0.96f, 0.96f, 1};
+}
+
+void DrawGlyph(ImDrawList* dl, const std::string& sprite, ImVec2 mn, ImVec2 mx, const Color& image,
+               float alpha) {
+    const Pen pen =
+        Pen::In(dl, mn, mx, ToImColor(InkFor(image), alpha), ToImColor(image, alpha), alpha);
+    if (sprite.starts_with("Portrait")) {
+        const ImVec2 outMn(mn.x - 1, mn.y - 1), outMx(mx.x + 1, mx.y + 1);  // the image's soft rim
+        dl->PushClipRect(outMn, outMx, true);
+        Portrait(Pen::In(dl, outMn, outMx, pen.ink, pen.bg, alpha), sprite);
+        dl->PopClipRect();
+        return;
+    }
+    for (const NamedGlyph& g : kGlyphs)
+        if (g.sprite == sprite) return g.draw(pen);
 }
 
 // Toggles show a tick while on; sliders a track filled up to their value, with a handle.
@@ -149,9 +427,8 @@ void DrawImage(ImDrawList* dl, const Image& img, const RectTransform& rt, const 
     dl->AddQuadFilled(map(corners[0]), map(corners[1]), map(corners[2]), map(corners[3]), col);
     if (!img.sprite.empty() && fill >= 1.0f) {
         const Rect r = rt.GetCanvasRect();
-        DrawGlyph(
-            dl, img.sprite, map({r.x, r.yMax()}), map({r.xMax(), r.y}),
-            ToImColor(Color{0.96f, 0.96f, 0.96f, 0.9f}, alpha / std::max(img.color.a, 1e-6f)));
+        DrawGlyph(dl, img.sprite, map({r.x, r.yMax()}), map({r.xMax(), r.y}), img.color,
+                  alpha / std::max(img.color.a, 1e-6f));
     }
 }
 

@@ -164,6 +164,83 @@ TEST(Render, DrivingControlsShowWhichWayTheyPoint) {
     }
 }
 
+// Every named picture a player has to recognise carries a glyph in a colour that stands out
+// from its image: light on dark images, dark on light ones. Callers' portraits each get a tint.
+TEST(Render, NamedPicturesCarryAGlyphThatStandsOut) {
+    World w;
+    GameObject& canvas = MakeCanvas(w);
+    const Color dark{0.2f, 0.2f, 0.25f, 1}, accent{1.0f, 0.69f, 0.0f, 1}, grey{0.5f, 0.5f, 0.5f, 1},
+        red{0.9f, 0.2f, 0.2f, 1}, white = Color::White();
+    const Color darkInk{0.1f, 0.1f, 0.12f, 1};
+    struct Case {
+        const char* sprite;
+        Color image, ink;
+        Vec2 size{160, 160};
+    };
+    const Case cases[] = {
+        {"Camera", dark, kWhiteish},
+        {"OrbitOn", accent, darkInk},
+        {"OrbitOff", grey, kWhiteish},
+        {"MuteIcon", red, kWhiteish},
+        {"MapArrow", accent, darkInk},
+        {"Nitro", dark, kWhiteish},
+        {"Gold", accent, darkInk},
+        {"Money", dark, kWhiteish},
+        {"FreeReward", dark, kWhiteish},
+        {"FreeCar", white, darkInk, {180, 120}},
+        {"Badge", red, kWhiteish},
+        {"IconRace", accent, darkInk},
+        {"IconDelivery", accent, darkInk},
+        {"IconCopSmash", accent, darkInk},
+        {"IconGarage", accent, darkInk},
+        {"TimerCard", white, darkInk, {280, 400}},
+        {"TimerButton", dark, kWhiteish, {260, 110}},
+    };
+    // Left to right in rows from the top, each picture by its lower-left corner.
+    Vec2 cursor{60, 1040};
+    auto place = [&](const char* sprite, const Color& color, Vec2 size) {
+        if (cursor.x + size.x > 1900) cursor = {60, cursor.y - 420};
+        const Vec2 at{cursor.x, cursor.y - size.y};
+        cursor.x += size.x + 60;
+        auto& img = Element(w, sprite, canvas, at, size).AddComponent<Image>();
+        img.sprite = sprite;
+        img.color = color;
+        return PixelsOf(at, size);
+    };
+    std::vector<Box> boxes;
+    for (const Case& c : cases) boxes.push_back(place(c.sprite, c.image, c.size));
+    const char* callers[] = {"PortraitRico", "PortraitMara"};
+    Box callerBoxes[2];
+    for (int i = 0; i < 2; ++i) callerBoxes[i] = place(callers[i], white, {160, 160});
+    Offscreen screen(w);
+    OPEN_OR_SKIP(screen);
+    const Picture p = screen.Draw();
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].sprite);
+        const Box& b = boxes[i];
+        const int area = (b.x1 - b.x0) * (b.y1 - b.y0);
+        EXPECT_GT(Count(p, b, cases[i].ink), area / 200) << "the glyph, in its ink";
+        EXPECT_GT(Count(p, b, cases[i].image), area / 5) << "on its image";
+    }
+    // A portrait: its own tint (not the white image) behind a light figure.
+    Color tint[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(callers[i]);
+        const Box& b = callerBoxes[i];
+        const unsigned char* corner = p.At(b.x0 + 3, b.y0 + 3);
+        tint[i] = {corner[0] / 255.0f, corner[1] / 255.0f, corner[2] / 255.0f, 1};
+        EXPECT_EQ(Count(p, {b.x0, b.y0, b.x0 + 10, b.y0 + 10}, white, 30), 0) << "tinted";
+        EXPECT_GT(Count(p, {b.x0, b.y0, b.x1, b.y0 + 10}, tint[i], 10), 10 * (b.x1 - b.x0) * 9 / 10)
+            << "the tint across the top";
+        EXPECT_GT(Count(p, b, Color{0.93f, 0.93f, 0.9f, 1}, 30), (b.x1 - b.x0) * (b.y1 - b.y0) / 5)
+            << "head and shoulders";
+    }
+    const float apart = std::abs(tint[0].r - tint[1].r) + std::abs(tint[0].g - tint[1].g) +
+                        std::abs(tint[0].b - tint[1].b);
+    EXPECT_GT(apart, 0.15f) << "two callers, two tints";
+}
+
 TEST(Render, SizeTagsScaleWithTheCanvasLikeTheTextAroundThem) {
     World w;
     GameObject& canvas = MakeCanvas(w);
