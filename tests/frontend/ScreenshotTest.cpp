@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "StreetlineBinary.h"
 #include "content/Scenes.h"
 #include "frontend/Picture.h"
 #include "platform/World.h"
@@ -33,17 +34,15 @@ std::filesystem::path TempDir() {
 
 // Runs the executable offscreen; returns the picture or fails the test.
 Picture Shoot(const std::string& args, const std::filesystem::path& dir) {
-    const char* env = std::getenv("STREETLINE_BIN");
-    const char* bin = env && *env ? env : STREETLINE_BIN_PATH;
+    const std::string bin = sl::testing::StreetlineBinary().string();
     const auto out = dir / "shot.png";
     // The software GL driver is loaded and unloaded at run time and leaves a few allocations
     // behind that leak checking cannot even name; the game's own leaks are caught everywhere
     // else, so the rendering child runs without it.
     const std::string cmd =
-        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-        std::string(bin) + "' --size " + std::to_string(kShotW) + "x" + std::to_string(kShotH) +
-        " --screenshot '" + out.string() + "' " + args + " > '" + (dir / "out.txt").string() +
-        "' 2>&1";
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + bin +
+        "' --size " + std::to_string(kShotW) + "x" + std::to_string(kShotH) + " --screenshot '" +
+        out.string() + "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
     return LoadPicture(out.string());

@@ -203,11 +203,10 @@ TEST_F(GameplayManagerHud, ThePanelAnimatorClosesOnTheNextFrameWithoutAClipOrRev
 TEST_F(GameplayManagerHud, PanelsThatComeUpOverTheHudLeaveItsControlsClear) {
     EnterCity();
     auto rect = [this](const std::string& name) {
-        for (GameObject* o : W().Objects())
-            if (!o->IsDestroyed() && o->GetName() == name)
-                if (auto* t = o->GetComponent<RectTransform>()) return t->GetCanvasRect();
-        ADD_FAILURE() << "no element named " << name;
-        return Rect{};
+        const GameObject* o = Named(name);
+        const auto* t = o ? o->GetComponent<RectTransform>() : nullptr;
+        EXPECT_NE(t, nullptr) << name << " is no UI element";
+        return t ? t->GetCanvasRect() : Rect{};
     };
     auto overlap = [](const Rect& a, const Rect& b) {
         return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();

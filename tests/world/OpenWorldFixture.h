@@ -72,10 +72,15 @@ protected:
     // Shown by its own flag, whether or not its parents are (the HUD's items while the HUD
     // is hidden).
     bool ShownSelf(const std::string& name) {
+        const GameObject* o = Named(name);
+        return o && o->IsActiveSelf();
+    }
+    // The first object of this name, shown or hidden; a test failure when there is none.
+    GameObject* Named(const std::string& name) {
         for (GameObject* o : world_->Objects())
-            if (!o->IsDestroyed() && o->GetName() == name) return o->IsActiveSelf();
+            if (!o->IsDestroyed() && o->GetName() == name) return o;
         ADD_FAILURE() << "no object named " << name;
-        return false;
+        return nullptr;
     }
     GameObject* Get(const std::string& name) { return world_->Find(name); }
 
