@@ -2,7 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/World.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

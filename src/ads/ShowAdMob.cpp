@@ -2,7 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "platform/World.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

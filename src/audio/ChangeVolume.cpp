@@ -3,7 +3,7 @@
 #include "audio/MusicManager.h"
 #include "platform/Preferences.h"
 #include "platform/media/AudioSource.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

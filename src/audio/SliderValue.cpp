@@ -3,7 +3,7 @@
 #include "platform/Preferences.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

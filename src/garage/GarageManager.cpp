@@ -16,7 +16,7 @@
 #include "platform/vehicles/VehicleController.h"
 #include "progression/OWCreditManager.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

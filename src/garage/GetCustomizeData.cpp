@@ -5,7 +5,7 @@
 #include "garage/OWCarData.h"
 #include "platform/World.h"
 #include "platform/vehicles/VehicleController.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/World.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "progression/DailyClaim.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

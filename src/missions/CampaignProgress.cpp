@@ -4,7 +4,7 @@
 
 #include "missions/OWMission.h"
 #include "platform/Preferences.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

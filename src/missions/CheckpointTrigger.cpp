@@ -6,7 +6,7 @@
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

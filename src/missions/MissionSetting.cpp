@@ -1,7 +1,7 @@
 #include "missions/MissionSetting.h"
 
 #include "platform/Preferences.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

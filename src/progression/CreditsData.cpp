@@ -2,7 +2,7 @@
 
 #include "platform/World.h"
 #include "progression/Scramble.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -16,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "progression/OWCreditManager.h"
 #include "progression/TimerReward.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -5,7 +5,7 @@
 
 #include "platform/World.h"
 #include "platform/ui/Text.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -10,7 +10,7 @@
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "platform/Localization.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::scramble {
 

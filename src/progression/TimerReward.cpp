@@ -13,7 +13,7 @@
 #include "platform/World.h"
 #include "platform/ui/Text.h"
 #include "progression/TimerCard.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -24,7 +24,7 @@
 #include "platform/vehicles/SplineFollower.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 #include "world/TransitionOverlay.h"
 
 namespace sl {

@@ -7,7 +7,7 @@
 #include "platform/Preferences.h"
 #include "platform/vehicles/CarCamera.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

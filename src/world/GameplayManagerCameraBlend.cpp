@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/vehicles/CarCamera.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -49,7 +49,7 @@
 #include "progression/OWCreditManager.h"
 #include "progression/OWRankManager.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -18,7 +18,7 @@
 #include "progression/OWCreditManager.h"
 #include "world/GameplayManager.h"
 #include "world/HudNotice.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

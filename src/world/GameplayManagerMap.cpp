@@ -13,7 +13,7 @@
 #include "platform/World.h"
 #include "platform/vehicles/IndicatorRenderer.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

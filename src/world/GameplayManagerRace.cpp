@@ -35,7 +35,7 @@
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "world/GameplayManager.h"
 #include "world/NosBarCheck.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

@@ -14,7 +14,7 @@
 #include "platform/vehicles/SplineFollower.h"
 #include "progression/OWCreditManager.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 

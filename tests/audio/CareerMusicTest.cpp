@@ -13,7 +13,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::test {
 

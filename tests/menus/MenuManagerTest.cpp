@@ -12,7 +12,7 @@
 #include "platform/ui/Text3D.h"
 #include "platform/vehicles/VehicleController.h"
 #include "world/OpenWorldFixture.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::testing {
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/ui/UIQuery.h"
 #include "progression/OWCreditManager.h"
 #include "world/GameplayManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::testing {
 

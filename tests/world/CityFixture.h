@@ -14,7 +14,7 @@
 #include "platform/vehicles/VehicleController.h"
 #include "world/GameplayManager.h"
 #include "world/OpenWorldFixture.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::testing {
 

@@ -14,7 +14,7 @@
 #include "platform/ui/UIQuery.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/Autopilot.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 #include "world/RaceFlowFixture.h"
 #include "world/RaceStartWatch.h"
 

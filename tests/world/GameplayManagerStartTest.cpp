@@ -19,7 +19,7 @@
 #include "platform/vehicles/VehicleController.h"
 #include "progression/OWCreditManager.h"
 #include "world/OpenWorldFixture.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::testing {
 namespace {

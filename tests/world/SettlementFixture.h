@@ -17,7 +17,7 @@
 #include "platform/ui/UIQuery.h"
 #include "progression/OWCreditManager.h"
 #include "progression/OWRankManager.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 #include "world/RaceFlowFixture.h"
 
 namespace sl::testing {

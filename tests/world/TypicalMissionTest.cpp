@@ -22,7 +22,7 @@
 #include "progression/OWCreditManager.h"
 #include "progression/OWRankManager.h"
 #include "world/OpenWorldFixture.h"
-#include "world/ProfileKeys.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl::testing {
 namespace {
