@@ -15,7 +15,7 @@
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/VehicleController.h"
 #include "progression/OWCreditManager.h"
-#include "world/GameplayManager.h"
+#include "garage/GarageHost.h"
 #include "profile/ProfileKeys.h"
 
 namespace sl {
@@ -80,7 +80,7 @@ void GarageManager::BackToGame() {
             car->GetGameObject().SetActive(static_cast<int32_t>(i) == SelectedIndex);
     CarToSelect = SelectedIndex;
 
-    GameplayManager* hub = gameplayManager.Get();
+    GarageHost* hub = gameplayManager.Get();
     if (backType == BackType::FromMenu) {
         Show(MainCamera, false);
         Show(DetailsMain, false);

@@ -21,7 +21,7 @@
 namespace sl {
 
 class CarCamera;
-class GameplayManager;
+class GarageHost;
 class OWCreditManager;
 class VehicleController;
 
@@ -50,7 +50,7 @@ public:
     ObjectRef MainCamera;                         // the browse camera
     ObjectRef MainMenu;                           // the main menu panel, for a return there
     Ref<CarCamera> RaceCamera;                    // the city's car camera, parked while here
-    Ref<GameplayManager> gameplayManager;
+    InterfaceRef<GarageHost> gameplayManager;  // the world around the garage
     Ref<OWCreditManager> creditManager;  // found by name when unset
 
     // ---- State -----------------------------------------------------------------------------

@@ -19,7 +19,7 @@
 #include "platform/ui/LocalizedText.h"
 #include "platform/ui/Text.h"
 #include "progression/DailyClaim.h"
-#include "world/GameplayManager.h"
+#include "menus/MenuHost.h"
 #include "profile/ProfileKeys.h"
 
 namespace sl {
@@ -187,7 +187,7 @@ void MenuManager::DeselectAll() {
 // ============================================================================================
 
 void MenuManager::PlayButton() {
-    GameplayManager* hub = gameplayManager.Get();
+    MenuHost* hub = gameplayManager.Get();
     switch (SelectedButton) {
         case kStory:
             if (!hub) return;
@@ -198,7 +198,7 @@ void MenuManager::PlayButton() {
             break;
         case kRank:
             if (RankLocked || !hub) return;
-            if (hub->MissionActivated || hub->MissionObjectiveShown || hub->SideMissionActive) {
+            if (hub->MissionBusy()) {
                 Show(Notification, true);
                 return;
             }

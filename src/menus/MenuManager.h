@@ -25,7 +25,7 @@ class Animation;
 class Button;
 class Text;
 class VehicleController;
-class GameplayManager;
+class MenuHost;
 
 // Where the menu was opened from: decides what the story choice's Play does.
 enum class PlayType : int { FromMenu = 0, FromWorld = 1 };
@@ -69,7 +69,7 @@ public:
     Ref<Animation> UndercoverUnlockAnim;
     ObjectRef UndercoverBadge;
     ObjectRef Notification;                  // "finish the running mission first"
-    Ref<GameplayManager> gameplayManager;
+    InterfaceRef<MenuHost> gameplayManager;  // the world the menu opens over
 
     // ---- State ----------------------------------------------------------------------------
     int32_t SelectedButton = kStory;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "missions/MissionKind.h"
 #include "missions/MissionSetting.h"
 #include "missions/MissionType.h"
 #include "platform/Localization.h"
@@ -155,46 +156,40 @@ const Campaign& GetCampaign(World& world) {
 // [Checking]
 // ============================================================================================
 
-namespace {
+void CampaignCheck::Index(const std::string& where, const char* field, int32_t value, size_t count,
+                          const char* what) {
+    if (count == 0) return;
+    if (value < 0 || value >= static_cast<int32_t>(count))
+        out.push_back(where + ": " + field + " " + std::to_string(value) + " is outside the " + std::to_string(count) +
+                      " " + what);
+}
 
-struct Checker {
-    const CampaignLimits& limits;
-    std::vector<std::string>& out;
+void CampaignCheck::Term(const std::string& where, const char* field, const std::string& term, bool required) {
+    if (term.empty()) {
+        if (required) out.push_back(where + ": " + field + " has no term");
+        return;
+    }
+    if (limits.hasTerm && !limits.hasTerm(term)) out.push_back(where + ": " + field + " term \"" + term + "\" is missing");
+}
 
-    void Index(const std::string& where, const char* field, int32_t value, size_t count, const char* what) {
-        if (count == 0) return;
-        if (value < 0 || value >= static_cast<int32_t>(count))
-            out.push_back(where + ": " + field + " " + std::to_string(value) + " is outside the " +
-                          std::to_string(count) + " " + what);
+void CampaignCheck::Call(const std::string& where, const AudioClipRef& voice, const std::vector<std::string>& keys,
+                         const std::vector<std::string>& texts, const std::vector<float>& delays, bool localized) {
+    if (!voice) out.push_back(where + ": the call has no voice");
+    if (delays.empty()) out.push_back(where + ": the call has no subtitles");
+    if (keys.size() != delays.size() || texts.size() != delays.size())
+        out.push_back(where + ": subtitle lines, terms and durations differ in number");
+    for (size_t i = 0; i < delays.size(); ++i)
+        if (!(delays[i] > 0.0f)) out.push_back(where + ": subtitle " + std::to_string(i) + " lasts no time");
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (localized) Term(where, "subtitle", keys[i], true);
+        if (!localized && i < texts.size() && texts[i].empty())
+            out.push_back(where + ": subtitle " + std::to_string(i) + " has no text");
     }
-    void Term(const std::string& where, const char* field, const std::string& term, bool required) {
-        if (term.empty()) {
-            if (required) out.push_back(where + ": " + field + " has no term");
-            return;
-        }
-        if (limits.hasTerm && !limits.hasTerm(term)) out.push_back(where + ": " + field + " term \"" + term + "\" is missing");
-    }
-    void Call(const std::string& where, const AudioClipRef& voice, const std::vector<std::string>& keys,
-              const std::vector<std::string>& texts, const std::vector<float>& delays, bool localized) {
-        if (!voice) out.push_back(where + ": the call has no voice");
-        if (delays.empty()) out.push_back(where + ": the call has no subtitles");
-        if (keys.size() != delays.size() || texts.size() != delays.size())
-            out.push_back(where + ": subtitle lines, terms and durations differ in number");
-        for (size_t i = 0; i < delays.size(); ++i)
-            if (!(delays[i] > 0.0f)) out.push_back(where + ": subtitle " + std::to_string(i) + " lasts no time");
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (localized) Term(where, "subtitle", keys[i], true);
-            if (!localized && i < texts.size() && texts[i].empty())
-                out.push_back(where + ": subtitle " + std::to_string(i) + " has no text");
-        }
-    }
-};
-
-}  // namespace
+}
 
 std::vector<std::string> CampaignProblems(const Campaign& campaign, const CampaignLimits& limits) {
     std::vector<std::string> out;
-    Checker check{limits, out};
+    CampaignCheck check{limits, out};
     const auto& missions = campaign.Missions;
     if (missions.empty()) {
         out.push_back("the campaign has no missions");
@@ -210,27 +205,14 @@ std::vector<std::string> CampaignProblems(const Campaign& campaign, const Campai
             if (i + 1 != missions.size()) out.push_back(where + ": marked last, but missions follow it");
             if (m.missionType != OWMissionType::Race) out.push_back(where + ": the last mission is not a race");
         }
-        switch (m.missionType) {
-            case OWMissionType::Race:
-                check.Index(where, "ScenarioIndex", m.ScenarioIndex, limits.scenarios, "race courses");
-                check.Index(where, "AIIndex", m.AIIndex, limits.aiCars, "AI cars");
-                break;
-            case OWMissionType::Delivery:
-                check.Index(where, "DeliveryPoint", m.DeliveryPoint, limits.deliveryPoints, "delivery points");
-                check.Index(where, "DeliveryCarIndex", m.DeliveryCarIndex, limits.playerCars, "player cars");
-                break;
-            case OWMissionType::CopSmash:
-            case OWMissionType::Garage:
-                break;
-            case OWMissionType::Message:
-                check.Index(where, "MessageItemIndex", m.MessageItemIndex, limits.messageItems, "message items");
-                break;
-            default:
-                out.push_back(where + ": its kind is not a campaign kind");
-                break;
-        }
-        const bool hasRacePoint = m.missionType == OWMissionType::Race || m.missionType == OWMissionType::Delivery ||
-                                  m.missionType == OWMissionType::CopSmash || m.missionType == OWMissionType::Garage;
+        // The record's kind checks its own fields; a kind that no campaign call offers is refused.
+        const std::optional<MissionType> type = ConvertMissionType<MissionType>(m.missionType);
+        const MissionKind* kind = type ? MissionKinds::Builtin().Find(*type) : nullptr;
+        if (!kind || !kind->IsCampaignKind())
+            out.push_back(where + ": its kind is not a campaign kind");
+        else
+            kind->CheckRecord(m, where, check);
+        const bool hasRacePoint = kind && kind->IsCampaignKind() && kind->HasRacePoint();
         if (hasRacePoint) {
             check.Index(where, "RacePointIndex", m.RacePointIndex, limits.racePoints, "race points");
             check.Term(where, "BoxTitle", m.BoxTitle, true);

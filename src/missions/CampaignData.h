@@ -20,6 +20,7 @@
 // <voiceFolder>/<name>.wav that scripts/make-voices.py writes.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,6 +68,21 @@ struct CampaignLimits {
     size_t messageItems = 0;
     // Whether the current language has a term; unset: terms are not checked.
     std::function<bool(const std::string&)> hasTerm;
+};
+
+// Collects the campaign's problems, one line each; the mission kinds check their own fields of a
+// record through it (MissionKind::CheckRecord).
+struct CampaignCheck {
+    const CampaignLimits& limits;
+    std::vector<std::string>& out;
+
+    // "<where>: <field> <value> is outside the <count> <what>"; a count of 0 is not checked.
+    void Index(const std::string& where, const char* field, int32_t value, size_t count, const char* what);
+    // A term that must exist in the current language (and must be set when required).
+    void Term(const std::string& where, const char* field, const std::string& term, bool required);
+    // A call's voice and subtitle lists.
+    void Call(const std::string& where, const AudioClipRef& voice, const std::vector<std::string>& keys,
+              const std::vector<std::string>& texts, const std::vector<float>& delays, bool localized);
 };
 
 // Everything in the campaign that the calls and the settlement cannot play, one line each

@@ -5,14 +5,14 @@
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
-#include "world/GameplayManager.h"
+#include "missions/MissionHost.h"
 #include "profile/ProfileKeys.h"
 
 namespace sl {
 
 void CheckpointTrigger::OnTriggerEnter(GameObject& other) {
-    GameplayManager* hub = gameplayManager.Get();
-    if (!hub || !hub->RaceRunning) return;
+    MissionHost* hub = gameplayManager.Get();
+    if (!hub || !hub->Mission().RaceRunning) return;
     const bool enemy = HasTagInColliders(other, "EnemyCar");
 
     if (AICheck) {
@@ -24,7 +24,7 @@ void CheckpointTrigger::OnTriggerEnter(GameObject& other) {
     }
     if (HasTagInColliders(other, "PlayerCar")) {
         CheckpointScore = GetRandom().Range(kMinBonus, kMaxBonus + 1);
-        hub->ExtraMissionReward = CheckpointScore;
+        hub->Mission().ExtraMissionReward = CheckpointScore;
         hub->CheckpointTriggererd(isLast);
         Play(kPassCue);
         if (HasAudio && !Prefs().HasKey(keys::AudioPlayed)) Play(AudioToPlay);

@@ -23,7 +23,7 @@
 namespace sl {
 
 class AudioManager;
-class GameplayManager;
+class MissionHost;
 
 class CheckpointTrigger : public Component {
 public:
@@ -31,7 +31,7 @@ public:
     static constexpr int32_t kMaxBonus = 24;
     static constexpr const char* kPassCue = "Notification";
 
-    Ref<GameplayManager> gameplayManager;
+    InterfaceRef<MissionHost> gameplayManager;  // the hub
     Ref<AudioManager> audioManager;  // optional: without it the checkpoint is silent
     bool isLast = false;
     int32_t CheckpointScore = 0;     // state: the bonus of the player's last pass

@@ -15,16 +15,18 @@
 #include <string>
 
 #include "audio/MusicPlayer.h"
+#include "missions/MissionHost.h"
+#include "missions/MissionKind.h"
 #include "missions/MissionSetting.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "world/GameplayManager.h"
 #include "profile/ProfileKeys.h"
 
 namespace sl {
@@ -35,50 +37,8 @@ namespace sl {
 
 namespace {
 
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-void Show(GameObject* obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) t->SetText(text);
-}
-
 void SetSprite(const Ref<Image>& image, const std::string& sprite) {
     if (Image* i = image.Get()) i->sprite = sprite;
-}
-
-GameObject* At(const std::vector<ObjectRef>& list, int32_t i) {
-    return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
-}
-
-// The kinds whose call ends on a race point in the city.
-bool HasRacePoint(MissionType t) {
-    return t == MissionType::Race || t == MissionType::Delivery || t == MissionType::CopSmash ||
-           t == MissionType::Garage;
-}
-
-bool StartsThroughRaceFlow(MissionType t) {
-    switch (t) {
-        case MissionType::Race:
-        case MissionType::Delivery:
-        case MissionType::CopSmash:
-        case MissionType::Garage:
-        case MissionType::SideRace:
-        case MissionType::SideDelivery:
-        case MissionType::SideCopSmash:
-        case MissionType::Undercover:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::string KindText(MissionType t) {
-    const std::string_view name = MissionTypeName(t);
-    return name.empty() ? "kind " + std::to_string(static_cast<int32_t>(t)) : std::string(name);
 }
 
 }  // namespace
@@ -121,20 +81,16 @@ void OWMissionManager::GetMissionData() {
     msgItemIndex = m.MessageItemIndex;
     missionType = ConvertMissionType(m.missionType);
     // The race banner's bottom line is the name on the card.
-    if (GameplayManager* hub = gameplayManager.Get()) hub->MissionCallName = m.MissionName;
+    if (MissionHost* hub = gameplayManager.Get()) hub->Mission().MissionCallName = m.MissionName;
 
-    switch (missionType) {
-        case MissionType::Race: GetLog().Write("This is a Race mission."); break;
-        case MissionType::Delivery: GetLog().Write("This is a Delivery mission."); break;
-        case MissionType::CopSmash: GetLog().Write("This is a CopSmash mission."); break;
-        case MissionType::Garage: GetLog().Write("This is a Garage mission."); break;
-        case MissionType::Message: GetLog().Write("This is a Message mission."); break;
-        default:
-            GetLog().Write("OWMissionManager: campaign mission " + std::to_string(CurrentMission) +
-                           " is of " + KindText(missionType) + ", which no call offers");
-            break;
-    }
+    if (const MissionKind* kind = Kind(); kind && kind->IsCampaignKind())
+        GetLog().Write("This is a " + std::string(kind->Name()) + " mission.");
+    else
+        GetLog().Write("OWMissionManager: campaign mission " + std::to_string(CurrentMission) + " is of " +
+                       MissionKindText(GetWorld(), missionType) + ", which no call offers");
 }
+
+const MissionKind* OWMissionManager::Kind() const { return FindMissionKind(GetWorld(), missionType); }
 
 MissionType OWMissionManager::ConvertMissionType(OWMissionType kind) {
     if (auto converted = sl::ConvertMissionType<MissionType>(kind)) return *converted;
@@ -151,7 +107,8 @@ const OWMission* OWMissionManager::LoadedMission() const {
 }
 
 GameObject* OWMissionManager::CurrentRacePoint() const {
-    return HasRacePoint(missionType) ? At(MissionRacePonts, RacePoint) : nullptr;
+    const MissionKind* kind = Kind();
+    return kind && kind->HasRacePoint() ? At(MissionRacePonts, RacePoint) : nullptr;
 }
 
 // ============================================================================================
@@ -198,50 +155,37 @@ Sequence OWMissionManager::DisplaySubtitles() {
 }
 
 Sequence OWMissionManager::WaitAndHidMissionDetails() {
-    const MissionType kind = missionType;
+    const MissionType type = missionType;
+    const MissionKind* kind = Kind();
     const OWMission* m = LoadedMission();
     const std::string objective = m ? m->NotificationText : std::string();
     const int32_t mission = CurrentMission;
     co_await WaitSeconds(MissionAudio ? MissionAudio->length : 0.0f);
 
-    GameplayManager* hub = gameplayManager.Get();
-    switch (kind) {
-        case MissionType::Race:
-        case MissionType::CopSmash:
-        case MissionType::Garage:
-            HangUp();
-            Show(NotificationMain, true);
-            ShowRacePoint(true);
-            MissionShown = true;
-            if (hub) hub->ShowMissionObjectives(Translate(objective));
-            co_await WaitSeconds(kNoticeTime);
-            Show(NotificationMain, false);
-            break;
-        case MissionType::Delivery:
-            HangUp();
-            Show(NotificationMain, true);
-            ShowRacePoint(true);
-            MissionShown = true;
-            co_await WaitSeconds(kNoticeTime);
-            if (GameplayManager* h = gameplayManager.Get()) h->ShowMissionObjectives(Translate(objective));
-            Show(NotificationMain, false);
-            break;
-        case MissionType::Message:
-            HangUp();
-            Show(NotificationMain, true);
-            if (hub) hub->ShowMissionObjectives(Translate(objective));
-            if (mission == MissionSetting::kMapUnlockMission) ShowCornerMap();
-            Show(At(MessageItem, msgItemIndex), true);
-            MissionShown = false;
-            co_await WaitSeconds(kNoticeTime);
-            Show(NotificationMain, false);
-            break;
-        default:
-            // Nothing to offer: the call still ends, so the phone is free and the card goes.
-            HangUp();
-            GetLog().Write("OWMissionManager: the call for " + KindText(kind) + " ended without an offer");
-            break;
+    const CallEnding ending = kind ? kind->OnCallEnd() : CallEnding::None;
+    if (ending == CallEnding::None) {
+        // Nothing to offer: the call still ends, so the phone is free and the card goes.
+        HangUp();
+        GetLog().Write("OWMissionManager: the call for " + MissionKindText(GetWorld(), type) + " ended without an offer");
+        co_return;
     }
+    HangUp();
+    Show(NotificationMain, true);
+    if (ending == CallEnding::Message) {
+        if (MissionHost* hub = gameplayManager.Get()) hub->ShowMissionObjectives(Translate(objective));
+        if (mission == MissionSetting::kMapUnlockMission) ShowCornerMap();
+        Show(At(MessageItem, msgItemIndex), true);
+        MissionShown = false;
+    } else {
+        ShowRacePoint(true);
+        MissionShown = true;
+        if (ending == CallEnding::RacePoint)
+            if (MissionHost* hub = gameplayManager.Get()) hub->ShowMissionObjectives(Translate(objective));
+    }
+    co_await WaitSeconds(kNoticeTime);
+    if (ending == CallEnding::RacePointLateObjective)
+        if (MissionHost* hub = gameplayManager.Get()) hub->ShowMissionObjectives(Translate(objective));
+    Show(NotificationMain, false);
 }
 
 // ============================================================================================
@@ -249,31 +193,16 @@ Sequence OWMissionManager::WaitAndHidMissionDetails() {
 // ============================================================================================
 
 void OWMissionManager::AcceptMission() {
-    const MissionType kind = missionType;
-    if (!StartsThroughRaceFlow(kind) && kind != MissionType::Message) {
-        GetLog().Write("OWMissionManager: cannot start a mission of " + KindText(kind));
+    const MissionKind* kind = Kind();
+    if (!kind) {
+        GetLog().Write("OWMissionManager: cannot start a mission of " + MissionKindText(GetWorld(), missionType));
         Show(AcceptButton, false);
         return;
     }
-    GameplayManager* hub = gameplayManager.Get();
+    MissionHost* hub = gameplayManager.Get();
 
     // Side missions and undercover runs take their set-up from the profile's cycles.
-    switch (kind) {
-        case MissionType::SideRace:
-            AIIndex = StoredIndex(keys::SideRaceAIIndex, 0, hub ? hub->AICars.size() : 0);
-            ScenarioIndex = StoredIndex(keys::SideRaceScenarioIndex, 0, hub ? hub->raceData.size() : 0);
-            break;
-        case MissionType::SideDelivery:
-            DeliveryCarIndex =
-                StoredIndex(keys::SideDeliveryIndex, keys::SideDeliveryIndexDefault, hub ? hub->PlayerCars.size() : 0);
-            DeliveryPointIndex = StoredIndex(keys::SideDeliveryPointIndex, 0, hub ? hub->DeliveryPickups.size() : 0);
-            break;
-        case MissionType::Undercover:
-            PlayerCopCarIndex = StoredIndex(keys::PlayerCopCar, 0, hub ? hub->PlayerCopCars.size() : 0);
-            break;
-        default:
-            break;
-    }
+    kind->ReadStoredSetUp(*this, hub);
 
     // A mission started ends whatever the phone was doing: nothing of the call may come after.
     if (CallActivated) {
@@ -282,25 +211,19 @@ void OWMissionManager::AcceptMission() {
     }
     EndOffer();
 
-    if (StartsThroughRaceFlow(kind) && hub) {
-        hub->DeliveryIndex = DeliveryPointIndex;
-        hub->DeliveryCarIndex = DeliveryCarIndex;
-        hub->PlayerCopCarIndex = PlayerCopCarIndex;
-        hub->MissionRace(AIIndex, kind, ScenarioIndex);
+    if (kind->StartsThroughRaceFlow() && hub) {
+        MissionFields& fields = hub->Mission();
+        fields.DeliveryIndex = DeliveryPointIndex;
+        fields.DeliveryCarIndex = DeliveryCarIndex;
+        fields.PlayerCopCarIndex = PlayerCopCarIndex;
+        hub->MissionRace(AIIndex, missionType, ScenarioIndex);
     }
-
-    if (kind == MissionType::Garage) {
-        ShowRacePoint(false);
-    } else if (kind != MissionType::Message) {
-        if (hub) hub->HideRacePoints();
-        ShowRacePoint(false);
-        if (hub && (IsSideMission(kind) || kind == MissionType::Undercover)) hub->SideMissionActive = true;
-    }
+    kind->Accepted(*this, hub);
     MissionShown = false;
     Show(AcceptButton, false);
     if (hub) {
-        hub->MissionActivated = true;
-        hub->MissionObjectiveShown = false;
+        hub->Mission().MissionActivated = true;
+        hub->Mission().MissionObjectiveShown = false;
     }
 }
 
@@ -319,9 +242,9 @@ Sequence OWMissionManager::MissionFailedNotice() {
     if (Prefs().HasKey(keys::StoryMode)) co_return;
     // A failed side mission left its own kind and indices here: the campaign mission is the one
     // the race point offers again.
-    if (!loaded_ || IsSideMission(missionType) || missionType == MissionType::Undercover) GetMissionData();
+    if (const MissionKind* kind = Kind(); !loaded_ || (kind && kind->IsSide())) GetMissionData();
     Show(NotificationMain, true);
-    if (HasRacePoint(missionType)) {
+    if (const MissionKind* kind = Kind(); kind && kind->HasRacePoint()) {
         ShowRacePoint(true);
         MissionShown = true;
     }
@@ -397,16 +320,13 @@ void OWMissionManager::ShowRacePoint(bool on) { Show(At(MissionRacePonts, RacePo
 
 // What the map's ShowCornerMap does: the real map replaces its locked placeholder.
 void OWMissionManager::ShowCornerMap() {
-    if (GameplayManager* hub = gameplayManager.Get()) {
-        Show(hub->CornerMap, true);
-        Show(hub->DummyMap, false);
-    }
+    if (MissionHost* hub = gameplayManager.Get()) hub->ShowCornerMap();
 }
 
 void OWMissionManager::SetMusicVolume(float volume) {
     MusicPlayer* music = musicPlayer.Get();
     if (!music)
-        if (GameplayManager* hub = gameplayManager.Get()) music = hub->musicPlayer.Get();
+        if (MissionHost* hub = gameplayManager.Get()) music = hub->Music();
     if (music)
         if (AudioSource* source = music->GetSource()) source->SetVolume(volume);
 }

@@ -3,7 +3,8 @@
 // caller's portrait, the mission's tag line, name and reward, the caller's voice plays while the
 // subtitles run line by line, and when the voice ends the mission's race point is shown in the
 // city with an objective banner. Accepting at the race point starts the mission through the
-// hub's MissionRace. The same controller is the one entry point that starts side missions,
+// hub's MissionRace (through MissionHost, the missions' one door to the hub). What happens when
+// a call ends, and what a start reads and hides, is the mission kind's (MissionKind.h). The same controller is the one entry point that starts side missions,
 // undercover runs and retries (AcceptMission by the current missionType), and it rings the
 // closing call once the campaign is complete.
 //
@@ -41,7 +42,8 @@
 namespace sl {
 
 class AudioSource;
-class GameplayManager;
+class MissionHost;
+class MissionKind;
 class Image;
 class MusicPlayer;
 class Text;
@@ -94,7 +96,7 @@ public:
 
     // ---- References ----------------------------------------------------------------------------
     Ref<MusicPlayer> musicPlayer;  // the hub's when unset
-    Ref<GameplayManager> gameplayManager;
+    InterfaceRef<MissionHost> gameplayManager;  // the hub
 
     // ---- The closing call ----------------------------------------------------------------------
     std::string EndCallPic;
@@ -138,6 +140,12 @@ public:
     // The race point of the mission on offer; null when it has none.
     GameObject* CurrentRacePoint() const;
 
+    // The current race point shown or hidden.
+    void ShowRacePoint(bool on);
+    // A stored index of the scene's list, or fallback when it is outside the list (a scene
+    // without the list keeps what is stored).
+    int32_t StoredIndex(const char* key, int32_t fallback, size_t count) const;
+
 private:
     Sequence MissionFailedNotice();
     // Rings: card shown, music lowered, the voice and the subtitles started.
@@ -147,12 +155,11 @@ private:
     // Stops the post-call wait and its notice: nothing may mark an offer after this.
     void EndOffer();
     void StopCallSequences();
-    void ShowRacePoint(bool on);
     void ShowCornerMap();
     void SetMusicVolume(float volume);
     std::string Translate(const std::string& term) const;
-    // A stored index of the scene's list, or fallback when it is outside the list.
-    int32_t StoredIndex(const char* key, int32_t fallback, size_t count) const;
+    // The kind of the current missionType; null for a type without a row.
+    const MissionKind* Kind() const;
 
     SequenceHandle subtitles_;
     SequenceHandle postCall_;

@@ -145,4 +145,8 @@ T* Component::GetComponent() const {
 template <class T>
 Ref<T>::Ref(T* c) : obj_(c ? ObjectRef(&c->GetGameObject()) : ObjectRef()), ptr_(c) {}
 
+template <class I>
+template <class T>
+InterfaceRef<I>::InterfaceRef(T* c) : obj_(c ? ObjectRef(&c->GetGameObject()) : ObjectRef()), ptr_(c) {}
+
 }  // namespace sl

@@ -60,4 +60,26 @@ private:
     T* ptr_ = nullptr;
 };
 
+// A weak reference to a component through one of its interfaces (a trigger holds the hub as
+// the interface it reports to, never as the hub's own class): missing once the object is
+// destroyed, like Ref.
+template <class I>
+class InterfaceRef {
+public:
+    InterfaceRef() = default;
+    // From any component that implements I.
+    template <class T>
+    InterfaceRef(T* c);  // NOLINT: implicit on purpose, like Ref
+
+    I* Get() const { return (ptr_ && obj_.Get()) ? ptr_ : nullptr; }
+    I* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    const ObjectRef& Object() const { return obj_; }
+    void Reset() { *this = InterfaceRef(); }
+
+private:
+    ObjectRef obj_;
+    I* ptr_ = nullptr;
+};
+
 }  // namespace sl

@@ -9,7 +9,7 @@
 #include "platform/ui/Text.h"
 #include "progression/DailyClaim.h"
 #include "progression/OWCreditManager.h"
-#include "world/GameplayManager.h"
+#include "progression/RewardHost.h"
 #include "world/HudNotice.h"
 
 namespace sl {
@@ -25,9 +25,9 @@ void RewardGrants::Awake() {
 // now.
 void RewardGrants::Start() {
     if (!audioManager) audioManager = GetWorld().FindComponent<AudioManager>();
-    if (GameplayManager* hub = gameplayManager.Get()) {
-        if (!MiniNotification) MiniNotification = hub->MiniNotification;
-        if (!NotificationText) NotificationText = hub->MiniNotificationText;
+    if (RewardHost* hub = gameplayManager.Get()) {
+        if (!MiniNotification) MiniNotification = hub->MiniNotice();
+        if (!NotificationText) NotificationText = hub->MiniNoticeText();
     }
 }
 
@@ -43,8 +43,8 @@ void RewardGrants::RegisterGrants(OWReward& reward) {
     reward.SetGrant(RewardKind::Double, [self](int coins) {
         RewardGrants* g = self.Get();
         if (!g) return;
-        GameplayManager* hub = g->gameplayManager.Get();
-        if (hub && !hub->showDouble) {
+        RewardHost* hub = g->gameplayManager.Get();
+        if (hub && !hub->DoubleRewardOffered()) {
             g->GetLog().Write("RewardGrants: the double-reward offer is closed; nothing is paid again");
             return;
         }
@@ -63,7 +63,7 @@ void RewardGrants::RegisterGrants(OWReward& reward) {
     reward.SetGrant(RewardKind::Repair, [self](int) {
         RewardGrants* g = self.Get();
         if (!g) return;
-        if (GameplayManager* hub = g->gameplayManager.Get()) hub->RepairCar();
+        if (RewardHost* hub = g->gameplayManager.Get()) hub->RepairCar();
         g->PlayCue("BuyClip");
     });
     reward.SetGrant(RewardKind::DailyDouble, [self](int) {

@@ -29,7 +29,7 @@ namespace sl {
 
 class AudioManager;
 class DailyClaim;
-class GameplayManager;
+class RewardHost;
 class OWCreditManager;
 class OWReward;
 class Text;
@@ -38,7 +38,7 @@ class RewardGrants : public Component {
 public:
     // ---- Scene fields ----------------------------------------------------------------------
     Ref<OWCreditManager> creditManager;  // found by name when unset
-    Ref<GameplayManager> gameplayManager;
+    InterfaceRef<RewardHost> gameplayManager;  // the world's notice, double offer and repair
     Ref<DailyClaim> dailyClaim;
     Ref<AudioManager> audioManager;
     ObjectRef MiniNotification;

@@ -1,8 +1,10 @@
-// The hub at creation, and the helpers its views share.
+// The hub at creation, the helpers its views share, and the doors below it.
 //
 // Index:
 //   [Creation]      the start steps, in order
 //   [Profile reads] stored values checked against what the scene offers
+//   [Cars]          the selected car, the driven car, the roster
+//   [Doors]         what the missions and the grants reach through their interfaces
 //   [Garage set]    the player's name on the sign, the car parked behind the menu
 
 #include "world/GameplayManager.h"
@@ -11,9 +13,12 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "audio/MusicPlayer.h"
+#include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
 #include "platform/ui/Image.h"
@@ -30,10 +35,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 // The first `limit` code points of a UTF-8 string (all of it for limit 0).
 std::string FirstCodePoints(const std::string& s, int limit) {
@@ -123,6 +124,10 @@ void GameplayManager::ReadSelectedIndex(bool keepSceneValueWhenAbsent) {
                    " is not a player car; using 0");
 }
 
+// ============================================================================================
+// [Cars]
+// ============================================================================================
+
 VehicleController* GameplayManager::SelectedCar() {
     if (SelectedIndex >= 0 && SelectedIndex < static_cast<int32_t>(PlayerCars.size()))
         if (VehicleController* car = PlayerCars[static_cast<size_t>(SelectedIndex)].Get())
@@ -131,6 +136,29 @@ VehicleController* GameplayManager::SelectedCar() {
                        "GameplayManager: no player car at index " + std::to_string(SelectedIndex));
     return nullptr;
 }
+
+VehicleController* GameplayManager::PlayerCar() {
+    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(GetWorld())) return car;
+    return SelectedCar();
+}
+
+VehicleController* GameplayManager::RosterCar(int32_t index) { return At(PlayerCars, index); }
+
+// ============================================================================================
+// [Doors]
+// ============================================================================================
+
+OWMissionManager* GameplayManager::Calls() const { return missionManager.Get(); }
+
+MusicPlayer* GameplayManager::Music() const { return musicPlayer.Get(); }
+
+void GameplayManager::SetCameraMode(CarCameraMode mode) {
+    if (CarCamera* cam = Cam.Get()) cam->ChangeCamera(static_cast<int>(mode));
+}
+
+void GameplayManager::SetNoticeText(const std::string& text) { SetText(NotificationText, text); }
+
+void GameplayManager::HideRepairNotice() { Show(RepairNotification, false); }
 
 // ============================================================================================
 // [Garage set]

@@ -12,21 +12,27 @@
 //                               ShowMainMenuNormally, PlayButton
 //   GameplayManagerSpawn.cpp    the road into the city: StartGameNormally, SpawnPlayerAtRandom,
 //                               SpawnPlayer (variant A), SpawnPlayerAfterTransition (variant B)
-//   GameplayManagerViews.cpp    menu -> garage and menu -> city: GoToGarageFromMenu, GarageView,
-//                               BackFromMenu, SpawnPlayerFromMenu
-//   GameplayManagerCamera.cpp   chase presets and the orbit switch
+//   GameplayManagerViews.cpp    the changes of view: menu -> garage, menu -> city, city ->
+//                               garage, city -> menu, garage -> city, the garage smoke
+//   GameplayManagerCamera.cpp   the chase presets, their blend, the orbit switch and its icons
 //   GameplayManagerCalls.cpp    the seams to mission calls, undercover and the reward offers;
 //                               mission points
-//   GameplayManagerRace.cpp     starting a mission and running a street race (fields of their
-//                               own in GameplayRaceFields.h)
-//   GameplayManagerFinish.cpp   the finish screen, every mission's settlement, the double
-//                               reward and the campaign steps without a finish screen
-//   GameplayManagerCityViews.cpp  city -> garage, city -> menu, garage -> city, garage smoke
-//   GameplayManagerCameraBlend.cpp  the chase-preset blend, orbit toggle and icons
+//   GameplayManagerRace.cpp     the mission flow every kind goes through: the transition, the
+//                               kind's set-up, the banner, the countdown, the checkpoint chain,
+//                               the finish, retry and leave
+//   GameplayManagerFinish.cpp   the finish screen and its settlement through the mission kind,
+//                               the settlement steps the kinds share, the double reward and the
+//                               campaign steps without a finish screen
 //   GameplayManagerPause.cpp    the pause menu and its music switch
 //   GameplayManagerMap.cpp      the map, its one-time unlock, the corner map, closing the map
-//   GameplayManagerHud.cpp      the notices and the repair point (state of these five files in
-//                               GameplayViewFields.h)
+//   GameplayManagerHud.cpp      the notices and the repair point
+//
+// What a mission kind does is in its own file (src/missions/*Mission.cpp, the steps); the hub
+// reaches it through the kinds' table (missions/MissionKind.h) and the kinds reach the hub
+// through MissionHost, which it implements. The mission state (the course, the set-ups, the
+// banner, the finish screen) is MissionFields, inherited, so it reads as the hub's own. The
+// components below the hub report through their folders' interfaces (MenuHost, GarageHost,
+// RewardHost), also implemented here.
 //
 // Scene fields are set by the scene builder; "state" fields are the hub's own. Every reference
 // is weak: a missing optional object is skipped.
@@ -35,12 +41,15 @@
 #include <string>
 #include <vector>
 
-#include "missions/RaceData.h"
+#include "garage/GarageHost.h"
+#include "menus/MenuHost.h"
+#include "missions/MissionFields.h"
+#include "missions/MissionHost.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
+#include "platform/Sequence.h"
 #include "platform/World.h"
-#include "world/GameplayRaceFields.h"
-#include "world/GameplayViewFields.h"
+#include "progression/RewardHost.h"
 
 namespace sl {
 
@@ -66,7 +75,12 @@ class OWReward;
 class GarageManager;
 class NosBarCheck;
 
-class GameplayManager : public Component, public GameplayRaceFields, public GameplayViewFields {
+class GameplayManager : public Component,
+                        public MissionFields,
+                        public MissionHost,
+                        public MenuHost,
+                        public GarageHost,
+                        public RewardHost {
 public:
     // ======================================================================================
     // Start and spawning
@@ -102,9 +116,6 @@ public:
     ObjectRef MapArrow;
     ObjectRef Garagepoint;
     Ref<IndicatorRenderer> HudIndicator;
-    Ref<Text> DeliveryHealthLabel;
-    Ref<Image> DeliveryHealthbar;
-    int32_t Damage = 100;                            // state, delivery car health in percent
     std::string PlayerName;                          // state
     bool AutomaticMissions = true;                   // state: "AutoMission" absent
     bool showDouble = false;                         // state: the next spawn offers the double reward
@@ -121,7 +132,6 @@ public:
     // ======================================================================================
     ObjectRef GarageMainUI;
     ObjectRef GarageAcceptBox;
-    ObjectRef ObjectivesTag;
     ObjectRef PauseMenu;
     ObjectRef OnCallTag;
     Ref<Button> MainMenuButton;
@@ -136,8 +146,13 @@ public:
     Ref<MenuManager> menuManager;
     Ref<MusicPlayer> musicPlayer;
     Ref<OWMissionManager> missionManager;
-    bool MissionActivated = false;                   // state
-    bool MissionObjectiveShown = false;              // state
+    // The chase-preset blend now running. A new toggle stops it and blends on from wherever
+    // the camera stands, so two blends never fight over the camera and only the last one,
+    // once complete, writes its preset.
+    SequenceHandle CameraBlend;                      // state
+    // The pause menu holds the game: time scale 0 and the global audio pause, until resumed
+    // or until the player goes to the main menu.
+    bool GamePaused = false;                         // state
 
     // ======================================================================================
     // HUD notices and repair
@@ -155,48 +170,11 @@ public:
     Ref<NosBarCheck> DriftOffDashboard;
 
     // ======================================================================================
-    // Race flow
-    // ======================================================================================
-    std::vector<RaceData> raceData;
-    std::vector<Template> AICars;                    // AI racers; a race builds a copy of one
-    Ref<VehicleController> AICar;                    // state: the live AI copy during a race
-    int32_t CurrentScenario = 0;
-    int32_t CurrentCheckpoint = 0;
-    ObjectRef PlayerSpawn;
-    ObjectRef AISpawn;
-    int32_t ExtraMissionReward = 0;
-    int32_t ExtraReward = 0;
-    bool isWin = false;
-    bool EnableEMP = false;
-    int32_t countMax = 3;
-    int32_t countDown = 0;
-    std::vector<ObjectRef> CountDownUI;
-    ObjectRef RaceInfoMainUI;
-    Ref<Text> RaceInfoText;
-    Ref<Text> RaceInfoScribbleText;
-    Ref<Text> RaceBottomText;
-    std::string RaceInfoKey;
-    std::string ObjectiveRaceKey;
-    std::string ObjectiveDeliverKey;
-    std::string ObjectiveTakedownKey;
-    Ref<Text> ObjectiveLabel;
-    ObjectRef FinishScreen;
-    Ref<Text> FinishMainText;
-    Ref<Text> FinishScribbleText;
-    Ref<Button> RetryButton;
-    ObjectRef DeliveryTutorial;
-    ObjectRef CopSmashTutorial;
-    bool SideMissionActive = false;
-
-    // ======================================================================================
     // Finish screen and rewards
     // ======================================================================================
     ObjectRef DoubleRewardPopup;
     ObjectRef NoThanksButton;
     ObjectRef VideoAdsPopup;
-    int32_t CurrentReward = 0;
-    float percentDeliveryReward = 100.0f;
-    bool busted = false;
     Ref<OWCreditManager> creditsManager;
     Ref<OWRankManager> rankManager;
     Ref<OWReward> rewardManager;
@@ -218,41 +196,40 @@ public:
     void ShowInitialMenu();
     Sequence ShowMainMenuFirstRun();
     Sequence ShowMainMenuNormally();
-    void PlayButton();
+    void PlayButton() override;
 
     // Into the city.
-    void StartGameNormally();
+    void StartGameNormally() override;
     void SpawnPlayerAtRandom();
     Sequence SpawnPlayer();                 // variant A
     Sequence SpawnPlayerAfterTransition();  // variant B
 
     // Menu and garage views.
-    void GoToGarageFromMenu();
+    void GoToGarageFromMenu() override;
     Sequence GarageView();
-    void BackFromMenu();
+    void BackFromMenu() override;
     Sequence SpawnPlayerFromMenu();
-    void PlayUndercover();
+    void PlayUndercover() override;
 
     // Camera.
     void ChangeCameraType();
     void LoadOrbitCameraState();
 
     // Mission points and the seams to the mission calls and reward offers.
-    void ShowRacePoints();
-    void HideRacePoints();
+    void ShowRacePoints() override;
+    void HideRacePoints() override;
     void RingMissionCall();
     Sequence ShowDoubleRewardMenu();
 
     // ======================================================================================
-    // City <-> garage and menu, chase-preset blend and orbit switch, pause, map, HUD notices
-    // and the repair point (GameplayManagerCityViews.cpp, GameplayManagerCameraBlend.cpp,
-    // GameplayManagerPause.cpp, GameplayManagerMap.cpp, GameplayManagerHud.cpp; state in
-    // GameplayViewFields.h)
+    // City <-> garage and menu (GameplayManagerViews.cpp), chase-preset blend and orbit switch
+    // (GameplayManagerCamera.cpp), pause, map, HUD notices and the repair point
+    // (GameplayManagerPause.cpp, GameplayManagerMap.cpp, GameplayManagerHud.cpp)
     // ======================================================================================
-    void GoToGarage();
+    void GoToGarage() override;
     void GotoMainMenuFromWorld();
     Sequence MenuView();
-    void BackFromGarage();
+    void BackFromGarage() override;
     Sequence SpawnPlayerFromGarage();
     void ShowCarSmoke(int CarToSelect, bool show);
 
@@ -268,7 +245,7 @@ public:
     void MuteUnMute();
 
     void ShowMap();
-    void ShowCornerMap();
+    void ShowCornerMap() override;
     void ShowDummyMap();
     // The map's close: markers back, the mission points when free, the current call when
     // automatic calls are on and nothing waits, then the map hidden.
@@ -283,78 +260,85 @@ public:
     void ResumeCarAtRepair();
     void PaidRepair();
     // Restores full health; only while a delivery runs.
-    void RepairCar();
+    void RepairCar() override;
     // A delivery (campaign or side) is running: the only time a repair does anything.
     bool DeliveryRunning() const;
     static constexpr int kRepairPrice = 1000;
 
     // ======================================================================================
-    // Race flow: every mission starts here; street races run and finish here
-    // (GameplayManagerRace.cpp, GameplayManagerFinish.cpp)
+    // The mission flow: every mission starts here, its kind sets it up, street races run and
+    // finish here (GameplayManagerRace.cpp, GameplayManagerFinish.cpp)
     // ======================================================================================
-    void MissionRace(int AIIndex, MissionType missionType, int ScenarioIndex);
+    void MissionRace(int AIIndex, MissionType missionType, int ScenarioIndex) override;
     Sequence StartRaceAfterTransition(int AIIndex, MissionType missionType, int ScenarioIndex);
     Sequence ShowRaceInfo();
     Sequence CountdownAndStart();
     void StartRace();
-    void CheckpointTriggererd(bool isLast);
+    void CheckpointTriggererd(bool isLast) override;
     // Decides the running race once; a later call in the same race does nothing.
-    void FinishRace(bool iswin);
+    void FinishRace(bool iswin) override;
     void HideTutorialPopup();
-    void ShowMissionObjectives(const std::string& text);
-    void RetryMission();
+    void ShowMissionObjectives(const std::string& text) override;
+    void RetryMission() override;
     void LeaveMissionAndRestart();
     Sequence ShowFinishScreen();
     void FinishScreenContinue();
-    // The running race's checkpoints still to pass, the next first (none outside a race).
-    std::vector<ObjectRef> RemainingCheckpoints() const;
-    // The kind of the running or chosen mission: the mission calls' own, else what
-    // MissionRace was last given.
-    MissionType CurrentMissionType() const;
+    MissionType CurrentMissionType() const override;
 
     // ======================================================================================
-    // Settlement and rewards: every mission's pay-out, the double-reward offer, the campaign
-    // steps without a finish screen (GameplayManagerFinish.cpp)
+    // Settlement and rewards: the steps the mission kinds' settlements share, the double-reward
+    // offer, the campaign steps without a finish screen (GameplayManagerFinish.cpp)
     // ======================================================================================
+    void Respawn(bool isDouble) override;
+    void OwnCarBack() override;
+    void PoliceReset(bool isDouble) override;
+    void BailNotice() override;
+    void PointsAndGarage() override;
+    void ShowGaragePointIfVisited() override;
+    void FailedCall() override;
+    void DeliveryHealthReset() override;
+    void Pay(int32_t amount) override;
+    void AdvanceCampaign() override;
+    void RestartCalledMission() override;
     void ShowDoubleRewardAd();
-    void DoubleRewardReceived();
+    void DoubleRewardReceived() override;
     Sequence ShowRankNotification(float delay, bool isRank);
-    void MissionDone();
+    void MissionDone() override;
     Sequence UndercoverUnlockCheck();
     void CompletegarageMission();
-    void UpdateCredits();
+    void UpdateCredits() override;
     void ShowRewardMenu();
     void HideRewardMenu();
     void RewardReceived(const std::string& text);
     // The repair popup's video button: the repair comes when the video has paid.
     void ShowRepairAd();
-    // Points and money of the settlements.
-    static constexpr int kMissionPoints = 10;
-    static constexpr int kSideMissionReward = 1000;
-    static constexpr int kDeliveryBaseReward = 250;
-    static constexpr int kSideDeliveryReward = 1500;
 
-private:
-    void SettleRace();
-    void SettleDelivery();
-    void SettleCopSmash();
-    void SettleSideRace();
-    void SettleSideDelivery();
-    void SettleSideCopSmash();
-    void Respawn(bool isDouble);
-    void OwnCarBack();
-    void PoliceReset(bool isDouble);
-    void BailNotice();
-    void PointsAndGarage();
-    void FailedCall();
-    void DeliveryHealthReset();
-    void Pay(int amount);
-    void AdvanceCampaign();
-
-public:
-    // ---- Read-outs for tests and tools ----------------------------------------------------
+    // ======================================================================================
+    // The doors below the hub: what the missions, the menu, the garage and the grants ask of it
+    // ======================================================================================
+    MissionFields& Mission() override { return *this; }
+    const MissionFields& Mission() const override { return *this; }
+    World& HostWorld() const override { return GetWorld(); }
+    OWMissionManager* Calls() const override;
+    VehicleController* PlayerCar() override;
     // The car at SelectedIndex; null (with one log line) when the list has none there.
-    VehicleController* SelectedCar();
+    VehicleController* SelectedCar() override;
+    VehicleController* RosterCar(int32_t index) override;
+    size_t RosterSize() const override { return PlayerCars.size(); }
+    const std::vector<ObjectRef>& StartPoints() const override { return PlayerStartSpawns; }
+    void SetCameraMode(CarCameraMode mode) override;
+    void CoverWithOverlay() override { ShowOverlay(TransitionOnly); }
+    void SetNoticeText(const std::string& text) override;
+    void ShowNoticeAfter(float delay) override { StartSequence(ShowNotification(delay)); }
+    void AddPointsAfter(float delay, bool isRank) override { StartSequence(ShowRankNotification(delay, isRank)); }
+    void HideRepairNotice() override;
+    MusicPlayer* Music() const override;
+    bool MissionBusy() const override { return MissionActivated || MissionObjectiveShown || SideMissionActive; }
+    ObjectRef MiniNotice() const override { return MiniNotification; }
+    Ref<Text> MiniNoticeText() const override { return MiniNotificationText; }
+    bool DoubleRewardOffered() const override { return showDouble; }
+
+    // ---- Read-outs for tests and tools ----------------------------------------------------
     // How many mission calls the spawn sequences asked to ring.
     int MissionCallsRung() const { return callsRung_; }
 

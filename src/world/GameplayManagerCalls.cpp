@@ -10,15 +10,12 @@
 #include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SceneOps.h"
 #include "world/GameplayManager.h"
 
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 constexpr float kOfferDelay = 0.5f;
 constexpr float kDeclineDelay = 3.0f;  // the decline button comes after the offer has been seen

@@ -1,55 +1,43 @@
-// The finish screen every mission ends on, and the settlement behind its continue button: by
-// mission kind and outcome it pays, moves the campaign or the side-mission cycles on, brings
-// the player's own car back into the city and offers to double the reward for a video.
+// The finish screen every mission ends on, and the settlement behind its continue button: the
+// running mission's kind pays, moves the campaign or the side-mission cycles on and brings the
+// player back into the city (what each kind pays is written in its own file); the steps the
+// kinds share are here, as the hub's operations.
 //
 // Index:
 //   [Finish screen]   ShowFinishScreen
-//   [Settlement]      FinishScreenContinue and one branch per mission kind
+//   [Settlement]      FinishScreenContinue
 //   [Shared steps]    respawn, own car back, police reset, bail notice, points, failed call,
-//                     health reset, pay, the campaign's advance
+//                     health reset, pay, the campaign's advance, the restart of the called
+//                     mission
 //   [Double reward]   ShowDoubleRewardAd, DoubleRewardReceived
 //   [Points]          ShowRankNotification
 //   [Campaign steps]  MissionDone, UndercoverUnlockCheck, CompletegarageMission
 //   [Reward panels]   UpdateCredits, ShowRewardMenu, HideRewardMenu, RewardReceived,
 //                     ShowRepairAd
-//
-// What each settlement pays:
-//   campaign race, won       MissionReward + checkpoint bonuses, 10 rank points
-//   campaign delivery        250 + health share x (MissionReward - 250), 10 heat points
-//   campaign cop smash       MissionReward, 10 heat points
-//   side race, won           1000 + checkpoint bonuses, 10 rank points
-//   side delivery            250 + health share x 1250, 10 heat points
-//   side cop smash           1000, 10 heat points
-//   busted or lost           nothing, and the campaign stays where it is
-// The health share is clamped to 0..100 %, so a delivery never pays less than 250 nor more
-// than its reward. Every delivery, busted or not, leaves the car's health at 100 % for the
-// next one.
 
-#include <algorithm>
-#include <cmath>
 #include <string>
-#include <string_view>
 
 #include "ads/AdManager.h"
 #include "ads/OWReward.h"
 #include "missions/CampaignProgress.h"
+#include "missions/MissionKind.h"
+#include "missions/MissionSteps.h"
 #include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
-#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
+#include "profile/ProfileKeys.h"
 #include "progression/OWCreditManager.h"
 #include "progression/OWRankManager.h"
 #include "world/GameplayManager.h"
-#include "profile/ProfileKeys.h"
 
 namespace sl {
 
@@ -58,53 +46,7 @@ namespace {
 constexpr float kFinishScreenDelay = 0.7f;
 constexpr float kAdDelay = 1.0f;
 constexpr float kNoticeDelay = 2.5f;
-constexpr float kPointsDelay = 1.2f;
 constexpr float kUnlockCheckDelay = 1.2f;
-// The side missions' cycles: AI cars 1..12 after the first, scenarios and points 0..2.
-constexpr int32_t kSideCycleCars = 12;
-constexpr int32_t kSideCyclePlaces = 2;
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) t->SetText(text);
-}
-
-std::string Translate(World& world, std::string_view term) { return GetLocalization(world).Translate(term); }
-
-VehicleController* At(const std::vector<Ref<VehicleController>>& list, int32_t i) {
-    return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
-}
-
-void SetCameraMode(GameplayManager& hub, CarCameraMode mode) {
-    if (CarCamera* cam = hub.Cam.Get()) cam->ChangeCamera(static_cast<int>(mode));
-}
-
-// The mission controller's reward, end-notice flag and campaign index; a scene without one
-// settles a mission as worth nothing, without a notice, on the stored index.
-int32_t MissionReward(GameplayManager& hub) {
-    const OWMissionManager* calls = hub.missionManager.Get();
-    return calls ? calls->MissionReward : 0;
-}
-bool HasEndNotice(GameplayManager& hub) {
-    const OWMissionManager* calls = hub.missionManager.Get();
-    return calls && calls->hasNotification;
-}
-int32_t CampaignMission(GameplayManager& hub) {
-    const OWMissionManager* calls = hub.missionManager.Get();
-    return calls ? calls->CurrentMission : hub.Prefs().GetInt(keys::OWMissioIndex);
-}
-
-// Whole part (towards zero) of share % of span, plus the base.
-int32_t DeliveryPay(float healthPercent, int32_t span) {
-    const double share = std::clamp(static_cast<double>(healthPercent), 0.0, 100.0) / 100.0;
-    return static_cast<int32_t>(std::trunc(share * span)) + GameplayManager::kDeliveryBaseReward;
-}
-
-// The next value of a cycle: up by one below `last`, else back to `first`.
-int32_t Cycle(int32_t value, int32_t last, int32_t first) { return value < last ? value + 1 : first; }
 
 }  // namespace
 
@@ -131,200 +73,11 @@ void GameplayManager::FinishScreenContinue() {
     // Only a lost campaign race offers the retry; it goes with the screen.
     if (Button* retry = RetryButton.Get()) retry->GetGameObject().SetActive(false);
 
-    const MissionType kind = CurrentMissionType();
-    switch (kind) {
-        case MissionType::Race: SettleRace(); break;
-        case MissionType::Delivery: SettleDelivery(); break;
-        case MissionType::CopSmash: SettleCopSmash(); break;
-        case MissionType::SideRace: SettleSideRace(); break;
-        case MissionType::SideDelivery: SettleSideDelivery(); break;
-        case MissionType::SideCopSmash: SettleSideCopSmash(); break;
-        default:
-            GetLog().Write("GameplayManager: nothing to settle for a mission of kind " +
-                           std::string(MissionTypeName(kind)));
-            break;
-    }
-}
-
-void GameplayManager::SettleRace() {
-    World& world = GetWorld();
-    if (isWin) {
-        MissionActivated = false;
-        Show(FinishScreen, false);
-        AdvanceCampaign();
-        SetCameraMode(*this, CarCameraMode::Cinematic);
-        Respawn(true);
-        const int32_t reward = OWCreditManager::ClampedSum(MissionReward(*this), ExtraReward);
-        Pay(reward);
-        SetText(NotificationText, Translate(world, "NotificationRewardAdded") + " " + std::to_string(reward));
-        if (HasEndNotice(*this)) StartSequence(ShowNotification(kNoticeDelay));
-        ExtraReward = 0;
-        PointsAndGarage();
-        isWin = false;
-        StartSequence(ShowRankNotification(kPointsDelay, true));
-        return;
-    }
-    Show(FinishScreen, false);
-    if (CampaignMission(*this) != 0) {
-        FailedCall();
-        PointsAndGarage();
-        return;
-    }
-    // The first race is never failed for good: it starts again at once.
-    showDouble = false;
-    if (OWMissionManager* calls = missionManager.Get())
-        calls->AcceptMission();
-    else
-        RetryMission();
-}
-
-void GameplayManager::SettleDelivery() {
-    World& world = GetWorld();
-    MissionActivated = false;
-    Show(FinishScreen, false);
-    VehicleController* deliveryCar = At(PlayerCars, DeliveryCarIndex);
-    if (busted) {
-        BailNotice();
-        OwnCarBack();
-        PoliceReset(false);
-        StartSequence(ShowNotification(kNoticeDelay));
-        if (deliveryCar && deliveryCar != SelectedCar()) deliveryCar->GetGameObject().SetActive(false);
-        DeliveryHealthReset();
-        PointsAndGarage();
-        return;
-    }
-    AdvanceCampaign();
-    SetCameraMode(*this, CarCameraMode::Cinematic);
-    SetText(NotificationText, Translate(world, "NotificationRewardAdded"));
-    OwnCarBack();
-    Respawn(true);
-    if (HasEndNotice(*this)) StartSequence(ShowNotification(kNoticeDelay));
-    if (deliveryCar && deliveryCar != SelectedCar()) deliveryCar->GetGameObject().SetActive(false);
-    ExtraReward = 0;
-    const int32_t span = MissionReward(*this) - kDeliveryBaseReward;
-    Pay(DeliveryPay(percentDeliveryReward, span));
-    DeliveryHealthReset();
-    PointsAndGarage();
-    StartSequence(ShowRankNotification(kPointsDelay, false));
-}
-
-void GameplayManager::SettleCopSmash() {
-    World& world = GetWorld();
-    MissionActivated = false;
-    Show(FinishScreen, false);
-    if (busted) {
-        BailNotice();
-        PoliceReset(false);
-        StartSequence(ShowNotification(kNoticeDelay));
-        UpdateCredits();
-        PointsAndGarage();
-        return;
-    }
-    AdvanceCampaign();
-    SetCameraMode(*this, CarCameraMode::Cinematic);
-    SetText(NotificationText, Translate(world, "NotificationTaskReward"));
-    ShowOverlay(TransitionOnly);
-    PoliceReset(true);
-    if (HasEndNotice(*this)) StartSequence(ShowNotification(kNoticeDelay));
-    ExtraReward = 0;
-    Pay(MissionReward(*this));
-    PointsAndGarage();
-    StartSequence(ShowRankNotification(kPointsDelay, false));
-}
-
-void GameplayManager::SettleSideRace() {
-    World& world = GetWorld();
-    // Whatever the result, the next side race is another one.
-    Preferences& prefs = Prefs();
-    prefs.SetInt(keys::SideRaceAIIndex, Cycle(prefs.GetInt(keys::SideRaceAIIndex), kSideCycleCars, 1));
-    prefs.SetInt(keys::SideRaceScenarioIndex, Cycle(prefs.GetInt(keys::SideRaceScenarioIndex), kSideCyclePlaces, 0));
-    prefs.Save();
-
-    if (isWin) {
-        SideMissionActive = false;
-        MissionActivated = false;
-        Show(FinishScreen, false);
-        SetCameraMode(*this, CarCameraMode::Cinematic);
-        SetText(NotificationText, Translate(world, "NotificationRewardAdded"));
-        Respawn(true);
-        StartSequence(ShowNotification(kNoticeDelay));
-        Pay(OWCreditManager::ClampedSum(ExtraReward, kSideMissionReward));
-        ExtraReward = 0;
-        if (prefs.HasKey(keys::GarageVisited)) Show(Garagepoint, true);
-        ShowRacePoints();
-        isWin = false;
-        StartSequence(ShowRankNotification(kPointsDelay, true));
-        return;
-    }
-    Show(FinishScreen, false);
-    FailedCall();
-    SideMissionActive = false;
-    if (prefs.HasKey(keys::GarageVisited)) Show(Garagepoint, true);
-    ShowRacePoints();
-}
-
-void GameplayManager::SettleSideDelivery() {
-    World& world = GetWorld();
-    MissionActivated = false;
-    SideMissionActive = false;
-    Show(FinishScreen, false);
-    VehicleController* deliveryCar = At(PlayerCars, DeliveryCarIndex);
-    if (busted) {
-        BailNotice();
-        OwnCarBack();
-        PoliceReset(false);
-        StartSequence(ShowNotification(kNoticeDelay));
-        if (deliveryCar && deliveryCar != SelectedCar()) deliveryCar->GetGameObject().SetActive(false);
-        DeliveryHealthReset();
-        ShowRacePoints();
-        return;
-    }
-    // The next side delivery is another car to another place.
-    Preferences& prefs = Prefs();
-    const int32_t point = prefs.GetInt(keys::SideDeliveryPointIndex);
-    const int32_t car = prefs.GetInt(keys::SideDeliveryIndex, keys::SideDeliveryIndexDefault);
-    if (deliveryCar && deliveryCar != SelectedCar()) deliveryCar->GetGameObject().SetActive(false);
-    prefs.SetInt(keys::SideDeliveryIndex, Cycle(car, kSideCycleCars, 1));
-    prefs.SetInt(keys::SideDeliveryPointIndex, Cycle(point, kSideCyclePlaces, 0));
-    prefs.Save();
-
-    SetCameraMode(*this, CarCameraMode::Cinematic);
-    OwnCarBack();
-    Respawn(true);
-    ExtraReward = 0;
-    const int32_t pay = DeliveryPay(percentDeliveryReward, kSideDeliveryReward - kDeliveryBaseReward);
-    Pay(pay);
-    SetText(NotificationText, Translate(world, "NotificationRewardAdded") + " " + std::to_string(pay));
-    StartSequence(ShowNotification(kNoticeDelay));
-    DeliveryHealthReset();
-    StartSequence(ShowRankNotification(kPointsDelay, false));
-    ShowRacePoints();
-}
-
-void GameplayManager::SettleSideCopSmash() {
-    World& world = GetWorld();
-    MissionActivated = false;
-    SideMissionActive = false;
-    Show(FinishScreen, false);
-    if (busted) {
-        BailNotice();
-        PoliceReset(false);
-        StartSequence(ShowNotification(kNoticeDelay));
-        UpdateCredits();
-        ShowRacePoints();
-        return;
-    }
-    SetCameraMode(*this, CarCameraMode::Cinematic);
-    ShowOverlay(TransitionOnly);
-    PoliceReset(true);
-    ExtraReward = 0;
-    Pay(kSideMissionReward);
-    SetText(NotificationText,
-            Translate(world, "NotificationTaskReward") + " " + std::to_string(kSideMissionReward));
-    StartSequence(ShowNotification(kNoticeDelay));
-    if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
-    ShowRacePoints();
-    StartSequence(ShowRankNotification(kPointsDelay, false));
+    const MissionType type = CurrentMissionType();
+    const MissionKind* kind = FindMissionKind(GetWorld(), type);
+    if (!kind || !kind->Settle(*this))
+        GetLog().Write("GameplayManager: nothing to settle for a mission of kind " +
+                       std::string(kind ? kind->Name() : MissionTypeName(type)));
 }
 
 // ============================================================================================
@@ -369,14 +122,18 @@ void GameplayManager::PoliceReset(bool isDouble) {
 }
 
 void GameplayManager::BailNotice() {
-    SetCameraMode(*this, CarCameraMode::Cinematic);
+    SetCameraMode(CarCameraMode::Cinematic);
     SetText(NotificationText, Translate(GetWorld(), "NotificationBailedOut"));
     ShowOverlay(TransitionOnly);
 }
 
 void GameplayManager::PointsAndGarage() {
-    if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
+    ShowGaragePointIfVisited();
     if (!AutomaticMissions) ShowRacePoints();
+}
+
+void GameplayManager::ShowGaragePointIfVisited() {
+    if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
 }
 
 void GameplayManager::FailedCall() {
@@ -399,7 +156,7 @@ void GameplayManager::DeliveryHealthReset() {
     if (Image* bar = DeliveryHealthbar.Get()) bar->SetFillAmount(1.0f);
 }
 
-void GameplayManager::Pay(int amount) {
+void GameplayManager::Pay(int32_t amount) {
     CurrentReward = amount;
     OWCreditManager* credits = creditsManager ? creditsManager.Get() : OWCreditManager::Find(GetWorld());
     if (!credits) {
@@ -418,6 +175,14 @@ void GameplayManager::AdvanceCampaign() {
     else
         Prefs().SetInt(keys::OWMissioIndex, Prefs().GetInt(keys::OWMissioIndex) + 1);
     Prefs().Save();
+}
+
+void GameplayManager::RestartCalledMission() {
+    showDouble = false;
+    if (OWMissionManager* calls = missionManager.Get())
+        calls->AcceptMission();
+    else
+        RetryMission();
 }
 
 // ============================================================================================
@@ -451,9 +216,9 @@ Sequence GameplayManager::ShowRankNotification(float delay, bool isRank) {
         co_return;
     }
     if (isRank)
-        rank->AddPlayerRankPoints(kMissionPoints);
+        rank->AddPlayerRankPoints(MissionPay::kMissionPoints);
     else
-        rank->AddHeatPoints(kMissionPoints);
+        rank->AddHeatPoints(MissionPay::kMissionPoints);
 }
 
 // ============================================================================================
@@ -482,7 +247,7 @@ void GameplayManager::CompletegarageMission() {
     OWCreditManager* credits = creditsManager ? creditsManager.Get() : OWCreditManager::Find(GetWorld());
     if (!credits) return;
     credits->UpdateCredits();
-    credits->AddMoney(OWCreditManager::ClampedSum(MissionReward(*this), ExtraReward));
+    credits->AddMoney(OWCreditManager::ClampedSum(CalledReward(*this), ExtraReward));
 }
 
 // ============================================================================================

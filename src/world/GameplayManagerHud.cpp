@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -23,10 +24,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 constexpr float kNotificationTime = 3.5f;
 

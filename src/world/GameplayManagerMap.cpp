@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/vehicles/IndicatorRenderer.h"
 #include "world/GameplayManager.h"
@@ -18,10 +19,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 void OpenMapPanel(GameplayManager& hub) {
     Show(hub.MapMain, true);

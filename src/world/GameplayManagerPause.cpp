@@ -12,15 +12,12 @@
 #include "platform/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/SceneOps.h"
 #include "world/GameplayManager.h"
 
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 void ShowMusicSwitch(GameplayManager& hub, bool muted) {
     Show(hub.MusicMuteOn, muted);

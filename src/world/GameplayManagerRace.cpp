@@ -1,41 +1,34 @@
-// Starting a mission and running a street race: the transition, the set-up by mission kind,
-// the title banner, the countdown, the release of the cars, the checkpoint chain and the
-// finish.
+// The mission flow every kind goes through: the transition, the kind's set-up, the title
+// banner, the countdown, the release of the cars, the checkpoint chain and the finish. What a
+// kind does at each step is its own (missions/MissionKind.h, one file per kind).
 //
 // Index:
-//   [Helpers]       showing, the player's car, the course, terms, the drift switch
-//   [Set-ups]       race, delivery, cop smash, undercover
+//   [Helpers]       the checkpoints, the drift switch, the autopilot's objective
 //   [Entry]         MissionRace, StartRaceAfterTransition
 //   [Banner]        ShowRaceInfo, CountdownAndStart
-//   [Start]         StartRace, the delivery objective and cop release steps, HideTutorialPopup
-//   [Racing]        CheckpointTriggererd, FinishRace, the autopilot's objective
+//   [Start]         StartRace, HideTutorialPopup
+//   [Racing]        CheckpointTriggererd, FinishRace
 //   [Objective]     ShowMissionObjectives
 //   [Retry, leave]  RetryMission, LeaveMissionAndRestart
 
 #include <string>
-#include <string_view>
 
-#include "garage/GetCustomizeData.h"
-#include "missions/OWCarAIReset.h"
+#include "missions/MissionKind.h"
+#include "missions/MissionSteps.h"
 #include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
-#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "platform/Random.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/Autopilot.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/VehicleController.h"
-#include "platform/vehicles/VehicleSceneManager.h"
+#include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
 #include "world/NosBarCheck.h"
-#include "profile/ProfileKeys.h"
 
 namespace sl {
 
@@ -51,61 +44,9 @@ constexpr float kBannerCinematic = 2.9f;
 constexpr float kCountdownLead = 1.5f;
 constexpr float kCountdownStep = 1.0f;
 constexpr int kStartDrivingPreset = 5;  // every race starts with the drift switch off
-constexpr float kDeliveryNoticeDelay = 2.5f;
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) t->SetText(text);
-}
-
-std::string Translate(World& world, std::string_view term) { return GetLocalization(world).Translate(term); }
-
-GameObject* At(const std::vector<ObjectRef>& list, int32_t i) {
-    return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
-}
-VehicleController* At(const std::vector<Ref<VehicleController>>& list, int32_t i) {
-    return i >= 0 && i < static_cast<int32_t>(list.size()) ? list[static_cast<size_t>(i)].Get() : nullptr;
-}
-
-void SetCameraMode(GameplayManager& hub, CarCameraMode mode) {
-    if (CarCamera* cam = hub.Cam.Get()) cam->ChangeCamera(static_cast<int>(mode));
-}
-
-// The car the player drives now: the registered one, else the selected roster car.
-VehicleController* PlayerCar(GameplayManager& hub) {
-    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(hub.GetWorld())) return car;
-    return hub.SelectedCar();
-}
-
-// The car the player drives in the running mission.
-VehicleController* MissionCar(GameplayManager& hub) {
-    if (IsDelivery(hub.CurrentMissionType()))
-        if (VehicleController* car = At(hub.PlayerCars, hub.DeliveryCarIndex)) return car;
-    return PlayerCar(hub);
-}
-
-const RaceData* Course(const GameplayManager& hub, int32_t scenario) {
-    if (scenario < 0 || scenario >= static_cast<int32_t>(hub.raceData.size())) return nullptr;
-    return &hub.raceData[static_cast<size_t>(scenario)];
-}
 
 void ShowCheckpoints(const RaceData& race, bool on) {
     for (const ObjectRef& cp : race.CheckpointTriggers) Show(cp, on);
-}
-
-// The campaign mission the player is on: the mission calls' current one. Without them, the
-// stored index they load it from (it only moves when a mission is settled).
-int32_t CampaignMissionIndex(GameplayManager& hub) {
-    if (const OWMissionManager* calls = hub.missionManager.Get()) return calls->CurrentMission;
-    return hub.Prefs().GetInt(keys::OWMissioIndex);
-}
-
-// A campaign mission's banner names it as its call card did.
-std::string BottomLine(const GameplayManager& hub) {
-    return IsSideMission(hub.CurrentMissionType()) ? std::string("Side Mission") : hub.MissionCallName;
 }
 
 // The HUD drift switch goes off with the street preset, and the choice is kept. Without a
@@ -115,202 +56,28 @@ void DriftSwitchOff(GameplayManager& hub) {
         dashboard->SetSetDriftOff(kStartDrivingPreset);
         return;
     }
-    if (VehicleController* car = MissionCar(hub)) car->SetDrivingPreset(kStartDrivingPreset);
+    const MissionKind* kind = FindMissionKind(hub.GetWorld(), hub.CurrentMissionType());
+    if (VehicleController* car = kind ? kind->MissionCar(hub) : hub.PlayerCar())
+        car->SetDrivingPreset(kStartDrivingPreset);
     hub.Prefs().SetInt(keys::DriftMode, kStartDrivingPreset);
 }
 
-void HealthReset(GameplayManager& hub) {
-    hub.percentDeliveryReward = 100.0f;
-    hub.Damage = 100;
-    hub.percent = 1.0f;
-    if (Text* label = hub.DeliveryHealthLabel.Get()) label->SetText(std::to_string(hub.Damage) + " %");
-    if (Image* bar = hub.DeliveryHealthbar.Get()) bar->SetFillAmount(1.0f);
-}
-
-void DestroyAICar(GameplayManager& hub) {
-    if (VehicleController* ai = hub.AICar.Get()) hub.GetWorld().Destroy(&ai->GetGameObject());
-    hub.AICar.Reset();
-}
-
-// Hands the player a car of the mission (the delivery car, the police car) in place of the one
-// driven now.
-void SwapPlayerCar(GameplayManager& hub, VehicleController& car) {
-    World& world = hub.GetWorld();
-    VehicleController* driven = VehicleSceneManager::GetPlayerVehicle(world);
-    VehicleSceneManager::DeRegisterPlayerVehicle(world);
-    if (driven && driven != &car) driven->GetGameObject().SetActive(false);
-    VehicleSceneManager::RegisterPlayerVehicle(world, car);
-}
-
-// The autopilot drives the running race through the checkpoints still to pass, and a delivery
-// to its drop-off. Registered once per hub; the registry drops it with the hub's object.
+// The autopilot drives the running race through the checkpoints still to pass, else to what
+// the running mission's kind names (a delivery's drop-off). Registered once per hub; the
+// registry drops it with the hub's object.
 void RegisterRaceObjective(GameplayManager& hub) {
     if (hub.RaceObjectiveRegistered) return;
     hub.RaceObjectiveRegistered = true;
     Ref<GameplayManager> self(&hub);
-    Autopilot::RegisterObjectiveProvider(hub.GetWorld(), hub.GetGameObject(), [self](World&) {
+    Autopilot::RegisterObjectiveProvider(hub.GetWorld(), hub.GetGameObject(), [self](World& world) {
         AutopilotObjective o;
         const GameplayManager* h = self.Get();
         if (!h) return o;
         o.checkpoints = h->RemainingCheckpoints();
-        if (o.checkpoints.empty() && h->MissionActivated && IsDelivery(h->CurrentMissionType()))
-            if (GameObject* drop = At(h->DeliveryDropOff, h->DeliveryIndex); drop && drop->IsLive())
-                o.point = drop->GetTransform().GetPosition();
+        if (o.checkpoints.empty())
+            if (const MissionKind* kind = FindMissionKind(world, h->CurrentMissionType())) kind->Objective(*h, o);
         return o;
     });
-}
-
-}  // namespace
-
-// ============================================================================================
-// [Set-ups]
-// ============================================================================================
-
-namespace {
-
-void SetUpRace(GameplayManager& hub, int AIIndex, int ScenarioIndex) {
-    const RaceData* race = Course(hub, ScenarioIndex);
-    if (!race) return;
-    World& world = hub.GetWorld();
-
-    // 1. The course.
-    Show(race->WaypointContainer, true);
-    Show(race->RaceIndicators, true);
-    ShowCheckpoints(*race, false);
-    hub.CurrentCheckpoint = 0;
-    hub.ExtraReward = 0;
-    Show(hub.ObjectivesTag, false);
-    if (!race->CheckpointTriggers.empty()) Show(race->CheckpointTriggers.front(), true);
-    hub.RaceRunning = true;
-
-    // 2. Start poses, and the still camera while the cars are placed.
-    hub.PlayerSpawn = race->PlayerSpawn;
-    hub.AISpawn = race->AISpawn;
-    SetCameraMode(hub, CarCameraMode::Fixed);
-
-    // 3, 4. Both cars on the grid, shown, waiting for the start signal. The hand brake that the
-    // last finish pulled comes off: a code input holds under control too.
-    if (VehicleController* car = PlayerCar(hub)) {
-        car->GetGameObject().SetActive(true);
-        if (const GameObject* at = hub.PlayerSpawn.Get())
-            VehicleSceneManager::Transport(*car, at->GetTransform().GetPosition(), at->GetTransform().GetRotation());
-        car->SetHandbrakeInput(0.0f);
-        car->SetCanControl(false);
-    }
-    DestroyAICar(hub);
-    const GameObject* aiAt = hub.AISpawn.Get();
-    const bool haveTemplate = AIIndex >= 0 && AIIndex < static_cast<int>(hub.AICars.size()) &&
-                              hub.AICars[static_cast<size_t>(AIIndex)];
-    if (!haveTemplate || !aiAt) {
-        hub.GetLog().Write("GameplayManager: no AI car " + std::to_string(AIIndex) + " for race course " +
-                           std::to_string(ScenarioIndex));
-    } else if (GameObject* copy = world.Instantiate(hub.AICars[static_cast<size_t>(AIIndex)],
-                                                    aiAt->GetTransform().GetPosition(),
-                                                    aiAt->GetTransform().GetRotation())) {
-        if (auto* ai = copy->GetComponent<VehicleController>()) {
-            VehicleSceneManager::Transport(*ai, aiAt->GetTransform().GetPosition(), aiAt->GetTransform().GetRotation());
-            ai->SetCanControl(false);
-            hub.AICar = ai;
-        }
-        if (auto* driver = copy->GetComponent<AIDriver>()) {
-            driver->navigationMode = AINavigationMode::FollowWaypoints;
-            driver->SetPath(race->WaypointContainer.Get());
-        }
-        if (!copy->GetComponent<OWCarAIReset>()) copy->AddComponent<OWCarAIReset>();
-        copy->SetActive(true);
-    }
-
-    // 5. The banner.
-    hub.RaceInfoKey = Translate(world, "STEER RACE");
-    SetText(hub.RaceInfoText, hub.RaceInfoKey);
-    SetText(hub.RaceInfoScribbleText, "STREET RACE");
-}
-
-void SetUpDelivery(GameplayManager& hub) {
-    World& world = hub.GetWorld();
-    hub.ExtraReward = 0;
-    Show(hub.ObjectivesTag, false);
-    SetCameraMode(hub, CarCameraMode::Fixed);
-    // Every delivery starts on a whole car: a busted delivery is never settled with a health
-    // reset, so nothing else brings the health back before the next one.
-    HealthReset(hub);
-
-    VehicleController* car = At(hub.PlayerCars, hub.DeliveryCarIndex);
-    const GameObject* pickup = At(hub.DeliveryPickups, hub.DeliveryIndex);
-    if (!car || !pickup) {
-        hub.GetLog().Write("GameplayManager: no delivery car " + std::to_string(hub.DeliveryCarIndex) +
-                           " or pick-up " + std::to_string(hub.DeliveryIndex));
-    } else {
-        SwapPlayerCar(hub, *car);
-        car->GetGameObject().SetActive(true);
-        VehicleSceneManager::Transport(*car, pickup->GetTransform().GetPosition(), pickup->GetTransform().GetRotation());
-        car->SetHandbrakeInput(0.0f);
-        car->SetCanControl(false);
-        if (auto* look = car->GetComponent<GetCustomizeData>()) look->LoadDeliveryData();
-    }
-    hub.RaceInfoKey = Translate(world, "TRANSPORTER");
-    SetText(hub.RaceInfoText, hub.RaceInfoKey);
-    SetText(hub.RaceInfoScribbleText, "TRANSPORTER");
-}
-
-void SetUpCopSmash(GameplayManager& hub) {
-    World& world = hub.GetWorld();
-    hub.EnableEMP = true;
-    hub.ExtraReward = 0;
-    Show(hub.ObjectivesTag, false);
-    SetCameraMode(hub, CarCameraMode::Fixed);
-
-    // Each cop on a point drawn from all but the last, never the previous cop's. With a single
-    // drawable point there is no other to draw, so the cops share it rather than wait forever;
-    // with none they stay where they are. Every cop waits for the release all the same.
-    const int drawable = static_cast<int>(hub.CopSmashSpawnPoints.size()) - 1;
-    if (drawable < 2 && hub.CopCars.size() > 1)
-        hub.GetLog().WriteOnce("GameplayManager.copSpawns",
-                               "GameplayManager: a cop smash with two cops or more needs three spawn points");
-    int previous = -1;
-    for (const Ref<VehicleController>& ref : hub.CopCars) {
-        VehicleController* cop = ref.Get();
-        if (!cop) continue;
-        cop->SetCanControl(false);
-        if (drawable < 1) continue;
-        int r = world.GetRandom().Range(0, drawable);
-        while (drawable > 1 && r == previous) r = world.GetRandom().Range(0, drawable);
-        if (const GameObject* at = At(hub.CopSmashSpawnPoints, r))
-            VehicleSceneManager::Transport(*cop, at->GetTransform().GetPosition(),
-                                           at->GetTransform().GetRotation());
-        previous = r;
-    }
-
-    if (VehicleController* car = PlayerCar(hub)) {
-        car->SetCanControl(false);
-        car->GetGameObject().SetActive(true);
-    }
-    hub.RaceInfoKey = Translate(world, "GETAWAY");
-    SetText(hub.RaceInfoText, hub.RaceInfoKey);
-    SetText(hub.RaceInfoScribbleText, "GETAWAY");
-}
-
-// The player gets one of his own police cars: the hub's cop cars are the AI police, which
-// would chase the car they were lent as.
-void SetUpUndercover(GameplayManager& hub) {
-    hub.ExtraReward = 0;
-    Show(hub.ObjectivesTag, false);
-    SetCameraMode(hub, CarCameraMode::Fixed);
-    VehicleController* car = At(hub.PlayerCopCars, hub.PlayerCopCarIndex);
-    if (!car) {
-        hub.GetLog().Write("GameplayManager: no police car " + std::to_string(hub.PlayerCopCarIndex) +
-                           " for the player");
-    } else {
-        SwapPlayerCar(hub, *car);
-        car->GetGameObject().SetActive(true);
-        if (!hub.PlayerStartSpawns.empty()) {
-            const int pick = hub.GetRandom().Range(0, static_cast<int>(hub.PlayerStartSpawns.size()));
-            if (const GameObject* at = At(hub.PlayerStartSpawns, pick))
-                VehicleSceneManager::Transport(*car, at->GetTransform().GetPosition(), at->GetTransform().GetRotation());
-        }
-        car->SetCanControl(false);
-    }
-    SetText(hub.RaceInfoScribbleText, "UNDERCOVER");
 }
 
 }  // namespace
@@ -320,10 +87,9 @@ void SetUpUndercover(GameplayManager& hub) {
 // ============================================================================================
 
 void GameplayManager::MissionRace(int AIIndex, MissionType missionType, int ScenarioIndex) {
-    if (IsRace(missionType) && !Course(*this, ScenarioIndex)) {
-        GetLog().Write("GameplayManager: no race course " + std::to_string(ScenarioIndex));
+    if (const MissionKind* kind = FindMissionKind(GetWorld(), missionType);
+        kind && !kind->CanStart(*this, MissionStart{AIIndex, ScenarioIndex}))
         return;
-    }
     ShowOverlay(TransitionOnly);
     Show(MobileControlsUI, false);
     Show(TopArea, false);
@@ -337,31 +103,9 @@ void GameplayManager::MissionRace(int AIIndex, MissionType missionType, int Scen
 
 Sequence GameplayManager::StartRaceAfterTransition(int AIIndex, MissionType missionType, int ScenarioIndex) {
     co_await WaitSeconds(kTransitionWait);
-    switch (missionType) {
-        case MissionType::Race:
-        case MissionType::SideRace:
-            SetUpRace(*this, AIIndex, ScenarioIndex);
-            break;
-        case MissionType::Delivery:
-        case MissionType::SideDelivery:
-            SetUpDelivery(*this);
-            break;
-        case MissionType::CopSmash:
-        case MissionType::SideCopSmash:
-            SetUpCopSmash(*this);
-            break;
-        case MissionType::Undercover:
-            SetUpUndercover(*this);
-            break;
-        case MissionType::Garage:
-            // The step is done when the player leaves the garage; no banner.
-            GoToGarage();
-            co_return;
-        case MissionType::Message:
-        default:
-            co_return;
-    }
-    SetText(RaceBottomText, missionType == MissionType::Undercover ? std::string("Hot Pursuit") : BottomLine(*this));
+    const MissionKind* kind = FindMissionKind(GetWorld(), missionType);
+    if (!kind || !kind->SetUp(*this, MissionStart{AIIndex, ScenarioIndex})) co_return;
+    SetText(RaceBottomText, kind->BannerBottomLine(*this));
     StartSequence(ShowRaceInfo());
 }
 
@@ -372,10 +116,10 @@ Sequence GameplayManager::StartRaceAfterTransition(int AIIndex, MissionType miss
 Sequence GameplayManager::ShowRaceInfo() {
     Show(RaceInfoMainUI, true);
     co_await WaitSeconds(kBannerStill);
-    SetCameraMode(*this, CarCameraMode::Cinematic);
+    SetCameraMode(CarCameraMode::Cinematic);
     co_await WaitSeconds(kBannerCinematic);
     Show(RaceInfoMainUI, false);
-    SetCameraMode(*this, CarCameraMode::Chase);
+    SetCameraMode(CarCameraMode::Chase);
     ChangeCameraType();
     StartSequence(CountdownAndStart());
 }
@@ -404,94 +148,17 @@ Sequence GameplayManager::CountdownAndStart() {
 // [Start]
 // ============================================================================================
 
-namespace {
-
-void DeliveryObjectiveStep(GameplayManager& hub) {
-    World& world = hub.GetWorld();
-    Show(At(hub.DeliveryDropOff, hub.DeliveryIndex), true);
-    Show(At(hub.DeliveryCopTrigger, hub.DeliveryIndex), true);
-    hub.ObjectiveDeliverKey = Translate(world, "ObjectiveDeliverKey");
-    SetText(hub.ObjectiveLabel, hub.ObjectiveDeliverKey);
-    Show(hub.ObjectivesTag, true);
-    Show(hub.RepairNotification, false);
-    Show(hub.DeliveryStausBase, true);
-    SetText(hub.NotificationText, Translate(world, "NotificationDeliverKey"));
-    hub.StartSequence(hub.ShowNotification(kDeliveryNoticeDelay));
-}
-
-void CopReleaseStep(GameplayManager& hub) {
-    for (const Ref<VehicleController>& ref : hub.CopCars) {
-        if (VehicleController* cop = ref.Get()) {
-            cop->GetGameObject().SetActive(true);
-            cop->SetCanControl(true);
-        }
-    }
-    // The police helicopter joins above heat level 1 once it patrols the city.
-    hub.ObjectiveTakedownKey = Translate(hub.GetWorld(), "ObjectiveTakedownKey");
-    SetText(hub.ObjectiveLabel, hub.ObjectiveTakedownKey);
-    Show(hub.ObjectivesTag, true);
-    Show(hub.CopSmashStausBase, true);
-}
-
-}  // namespace
-
 MissionType GameplayManager::CurrentMissionType() const {
     if (const OWMissionManager* calls = missionManager.Get()) return calls->missionType;
     return RunningMissionType;
 }
 
 void GameplayManager::StartRace() {
-    const MissionType kind = CurrentMissionType();
-    switch (kind) {
-        case MissionType::Race:
-        case MissionType::SideRace: {
-            if (VehicleController* car = PlayerCar(*this)) car->SetCanControl(true);
-            ObjectiveRaceKey = Translate(GetWorld(), "ObjectiveRaceKey");
-            SetText(ObjectiveLabel, ObjectiveRaceKey);
-            Show(ObjectivesTag, true);
-            if (VehicleController* ai = AICar.Get()) ai->SetCanControl(true);
-            ExtraReward = 0;
-            break;
-        }
-        case MissionType::Delivery:
-        case MissionType::SideDelivery: {
-            if (VehicleController* car = At(PlayerCars, DeliveryCarIndex)) {
-                car->StartEngine();
-                car->SetCanControl(true);
-            }
-            if (kind == MissionType::Delivery && !Prefs().HasKey(keys::Delivery_Tutorial)) {
-                Show(DeliveryTutorial, true);
-                break;
-            }
-            DeliveryObjectiveStep(*this);
-            break;
-        }
-        case MissionType::CopSmash:
-        case MissionType::SideCopSmash: {
-            if (VehicleController* car = PlayerCar(*this)) car->SetCanControl(true);
-            if (kind == MissionType::CopSmash && !Prefs().HasKey(keys::CopSmash_Tutorial)) {
-                Show(CopSmashTutorial, true);
-                break;
-            }
-            CopReleaseStep(*this);
-            break;
-        }
-        default:
-            break;
-    }
+    if (const MissionKind* kind = FindMissionKind(GetWorld(), CurrentMissionType())) kind->Start(*this);
 }
 
 void GameplayManager::HideTutorialPopup() {
-    const MissionType kind = CurrentMissionType();
-    if (kind == MissionType::CopSmash) {
-        Prefs().SetString(keys::CopSmash_Tutorial, "Done");
-        Show(CopSmashTutorial, false);
-        CopReleaseStep(*this);
-    } else if (kind == MissionType::Delivery) {
-        Prefs().SetString(keys::Delivery_Tutorial, "Done");
-        Show(DeliveryTutorial, false);
-        DeliveryObjectiveStep(*this);
-    }
+    if (const MissionKind* kind = FindMissionKind(GetWorld(), CurrentMissionType())) kind->TutorialDismissed(*this);
 }
 
 // ============================================================================================
@@ -499,7 +166,7 @@ void GameplayManager::HideTutorialPopup() {
 // ============================================================================================
 
 void GameplayManager::CheckpointTriggererd(bool isLast) {
-    const RaceData* race = Course(*this, CurrentScenario);
+    const RaceData* race = Course(CurrentScenario);
     if (!RaceRunning || !race) return;
     if (!isLast) {
         Show(At(race->CheckpointTriggers, CurrentCheckpoint), false);
@@ -532,8 +199,8 @@ void GameplayManager::FinishRace(bool iswin) {
         SetText(FinishScribbleText, "RACE FAILED");
         SetText(FinishMainText, Translate(world, "RaceFailed"));
     }
-    const bool offerRetry =
-        !iswin && CurrentMissionType() == MissionType::Race && CampaignMissionIndex(*this) != 0;
+    const MissionKind* kind = FindMissionKind(world, CurrentMissionType());
+    const bool offerRetry = !iswin && kind && kind->RetryWhenLost() && CampaignMission(*this) != 0;
     if (Button* retry = RetryButton.Get()) retry->GetGameObject().SetActive(offerRetry);
 
     // 2. Behind the overlay to the finish screen.
@@ -542,29 +209,20 @@ void GameplayManager::FinishRace(bool iswin) {
     StartSequence(ShowFinishScreen());
 
     // 3. The player's car parked, the still camera.
-    if (VehicleController* car = PlayerCar(*this)) {
+    if (VehicleController* car = PlayerCar()) {
         car->SetHandbrakeInput(1.0f);
         car->SetCanControl(false);
     }
-    SetCameraMode(*this, CarCameraMode::Fixed);
+    SetCameraMode(CarCameraMode::Fixed);
 
     // 4. The course put away and the AI's copy gone.
-    if (const RaceData* race = Course(*this, CurrentScenario)) {
+    if (const RaceData* race = Course(CurrentScenario)) {
         ShowCheckpoints(*race, false);
         Show(race->WaypointContainer, false);
         Show(race->RaceIndicators, false);
     }
     CurrentCheckpoint = 0;
     DestroyAICar(*this);
-}
-
-std::vector<ObjectRef> GameplayManager::RemainingCheckpoints() const {
-    std::vector<ObjectRef> out;
-    const RaceData* race = Course(*this, CurrentScenario);
-    if (!RaceRunning || !race || CurrentCheckpoint < 0) return out;
-    for (size_t i = static_cast<size_t>(CurrentCheckpoint); i < race->CheckpointTriggers.size(); ++i)
-        out.push_back(race->CheckpointTriggers[i]);
-    return out;
 }
 
 // ============================================================================================

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/Random.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
@@ -26,10 +27,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 constexpr float kLockStep = 0.5f;
 constexpr float kPlaceStep = 1.0f;

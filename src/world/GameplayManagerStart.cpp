@@ -9,6 +9,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/InputField.h"
 #include "platform/vehicles/SplineFollower.h"
@@ -19,10 +20,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 constexpr float kTapButtonDelay = 2.0f;
 constexpr float kOverlayLead = 0.4f;     // the overlay covers the screen before the view changes

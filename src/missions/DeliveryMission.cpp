@@ -1,0 +1,219 @@
+// The car delivery, campaign and side: the delivery car at its pick-up, the drop-off and the
+// police zone shown once the tutorial is done, and the pay by the car's remaining health.
+//
+// What it pays: a campaign delivery 250 + health share x (MissionReward - 250), a side delivery
+// 250 + health share x 1250, both 10 heat points; busted nothing. Every delivery, busted or
+// not, leaves the car's health at 100 % for the next one. A side delivery moves the side cycles
+// on when it is delivered.
+
+#include <memory>
+#include <string>
+
+#include "missions/CampaignData.h"
+#include "missions/MissionHost.h"
+#include "missions/MissionKind.h"
+#include "missions/MissionSteps.h"
+#include "missions/OWMissionManager.h"
+#include "garage/GetCustomizeData.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/SceneOps.h"
+#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "platform/vehicles/Autopilot.h"
+#include "platform/vehicles/CarCamera.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleSceneManager.h"
+#include "profile/ProfileKeys.h"
+
+namespace sl {
+
+namespace {
+
+constexpr float kDeliveryNoticeDelay = 2.5f;
+
+class DeliveryMission final : public MissionKind {
+public:
+    explicit DeliveryMission(bool side) : side_(side) {}
+
+    std::string_view Name() const override { return side_ ? "SideDelivery" : "Delivery"; }
+    bool IsCampaignKind() const override { return !side_; }
+    CallEnding OnCallEnd() const override { return side_ ? CallEnding::None : CallEnding::RacePointLateObjective; }
+    bool IsSide() const override { return side_; }
+
+    void ReadStoredSetUp(OWMissionManager& calls, MissionHost* host) const override {
+        if (!side_) return;
+        // The roster and the points come from the hub: the calls' own lists are not the ones used.
+        calls.DeliveryCarIndex = calls.StoredIndex(keys::SideDeliveryIndex, keys::SideDeliveryIndexDefault,
+                                                   host ? host->RosterSize() : 0);
+        calls.DeliveryPointIndex =
+            calls.StoredIndex(keys::SideDeliveryPointIndex, 0, host ? host->Mission().DeliveryPickups.size() : 0);
+    }
+
+    bool SetUp(MissionHost& host, const MissionStart& start) const override;
+    VehicleController* MissionCar(MissionHost& host) const override {
+        if (VehicleController* car = host.RosterCar(host.Mission().DeliveryCarIndex)) return car;
+        return host.PlayerCar();
+    }
+    void Start(MissionHost& host) const override;
+    void TutorialDismissed(MissionHost& host) const override {
+        if (side_) return;
+        host.HostWorld().Prefs().SetString(keys::Delivery_Tutorial, "Done");
+        Show(host.Mission().DeliveryTutorial, false);
+        ObjectiveStep(host);
+    }
+    void Objective(const MissionHost& host, AutopilotObjective& out) const override {
+        const MissionFields& m = host.Mission();
+        if (!m.MissionActivated) return;
+        if (GameObject* drop = At(m.DeliveryDropOff, m.DeliveryIndex); drop && drop->IsLive())
+            out.point = drop->GetTransform().GetPosition();
+    }
+    bool Settle(MissionHost& host) const override;
+
+    void CheckRecord(const OWMission& m, const std::string& where, CampaignCheck& check) const override {
+        check.Index(where, "DeliveryPoint", m.DeliveryPoint, check.limits.deliveryPoints, "delivery points");
+        check.Index(where, "DeliveryCarIndex", m.DeliveryCarIndex, check.limits.playerCars, "player cars");
+    }
+
+private:
+    static void HealthReset(MissionFields& m);
+    static void ObjectiveStep(MissionHost& host);
+    // The delivery car goes back into the roster hidden, unless it is the player's own.
+    static void HideDeliveryCar(MissionHost& host, VehicleController* deliveryCar) {
+        if (deliveryCar && deliveryCar != host.SelectedCar()) deliveryCar->GetGameObject().SetActive(false);
+    }
+    // Back to where the player may pick the next mission.
+    void Points(MissionHost& host) const {
+        if (side_)
+            host.ShowRacePoints();
+        else
+            host.PointsAndGarage();
+    }
+
+    bool side_;
+};
+
+void DeliveryMission::HealthReset(MissionFields& m) {
+    m.percentDeliveryReward = 100.0f;
+    m.Damage = 100;
+    m.percent = 1.0f;
+    SetText(m.DeliveryHealthLabel, std::to_string(m.Damage) + " %");
+    if (Image* bar = m.DeliveryHealthbar.Get()) bar->SetFillAmount(1.0f);
+}
+
+bool DeliveryMission::SetUp(MissionHost& host, const MissionStart&) const {
+    MissionFields& m = host.Mission();
+    World& world = host.HostWorld();
+    m.ExtraReward = 0;
+    Show(m.ObjectivesTag, false);
+    host.SetCameraMode(CarCameraMode::Fixed);
+    // Every delivery starts on a whole car: a busted delivery is never settled with a health
+    // reset, so nothing else brings the health back before the next one.
+    HealthReset(m);
+
+    VehicleController* car = host.RosterCar(m.DeliveryCarIndex);
+    const GameObject* pickup = At(m.DeliveryPickups, m.DeliveryIndex);
+    if (!car || !pickup) {
+        world.GetLog().Write("GameplayManager: no delivery car " + std::to_string(m.DeliveryCarIndex) +
+                             " or pick-up " + std::to_string(m.DeliveryIndex));
+    } else {
+        SwapPlayerCar(world, *car);
+        car->GetGameObject().SetActive(true);
+        VehicleSceneManager::Transport(*car, pickup->GetTransform().GetPosition(), pickup->GetTransform().GetRotation());
+        car->SetHandbrakeInput(0.0f);
+        car->SetCanControl(false);
+        if (auto* look = car->GetComponent<GetCustomizeData>()) look->LoadDeliveryData();
+    }
+    SetBanner(host, "TRANSPORTER", "TRANSPORTER");
+    return true;
+}
+
+void DeliveryMission::ObjectiveStep(MissionHost& host) {
+    MissionFields& m = host.Mission();
+    World& world = host.HostWorld();
+    Show(At(m.DeliveryDropOff, m.DeliveryIndex), true);
+    Show(At(m.DeliveryCopTrigger, m.DeliveryIndex), true);
+    m.ObjectiveDeliverKey = Translate(world, "ObjectiveDeliverKey");
+    SetText(m.ObjectiveLabel, m.ObjectiveDeliverKey);
+    Show(m.ObjectivesTag, true);
+    host.HideRepairNotice();
+    Show(m.DeliveryStausBase, true);
+    host.SetNoticeText(Translate(world, "NotificationDeliverKey"));
+    host.ShowNoticeAfter(kDeliveryNoticeDelay);
+}
+
+void DeliveryMission::Start(MissionHost& host) const {
+    MissionFields& m = host.Mission();
+    if (VehicleController* car = host.RosterCar(m.DeliveryCarIndex)) {
+        car->StartEngine();
+        car->SetCanControl(true);
+    }
+    if (!side_ && !host.HostWorld().Prefs().HasKey(keys::Delivery_Tutorial)) {
+        Show(m.DeliveryTutorial, true);
+        return;
+    }
+    ObjectiveStep(host);
+}
+
+bool DeliveryMission::Settle(MissionHost& host) const {
+    MissionFields& m = host.Mission();
+    World& world = host.HostWorld();
+    m.MissionActivated = false;
+    if (side_) m.SideMissionActive = false;
+    Show(m.FinishScreen, false);
+    VehicleController* deliveryCar = host.RosterCar(m.DeliveryCarIndex);
+    if (m.busted) {
+        host.BailNotice();
+        host.OwnCarBack();
+        host.PoliceReset(false);
+        host.ShowNoticeAfter(kSettleNoticeDelay);
+        HideDeliveryCar(host, deliveryCar);
+        host.DeliveryHealthReset();
+        Points(host);
+        return true;
+    }
+    int32_t pay = 0;
+    if (side_) {
+        // The next side delivery is another car to another place.
+        Preferences& prefs = world.Prefs();
+        const int32_t point = prefs.GetInt(keys::SideDeliveryPointIndex);
+        const int32_t car = prefs.GetInt(keys::SideDeliveryIndex, keys::SideDeliveryIndexDefault);
+        HideDeliveryCar(host, deliveryCar);
+        prefs.SetInt(keys::SideDeliveryIndex, Cycle(car, kSideCycleCars, 1));
+        prefs.SetInt(keys::SideDeliveryPointIndex, Cycle(point, kSideCyclePlaces, 0));
+        prefs.Save();
+        host.SetCameraMode(CarCameraMode::Cinematic);
+        host.OwnCarBack();
+        host.Respawn(true);
+        m.ExtraReward = 0;
+        pay = DeliveryPay(m.percentDeliveryReward, MissionPay::kSideDeliveryReward - MissionPay::kDeliveryBaseReward);
+        host.Pay(pay);
+        host.SetNoticeText(Translate(world, "NotificationRewardAdded") + " " + std::to_string(pay));
+        host.ShowNoticeAfter(kSettleNoticeDelay);
+        host.DeliveryHealthReset();
+        host.AddPointsAfter(kSettlePointsDelay, false);
+        host.ShowRacePoints();
+        return true;
+    }
+    host.AdvanceCampaign();
+    host.SetCameraMode(CarCameraMode::Cinematic);
+    host.SetNoticeText(Translate(world, "NotificationRewardAdded"));
+    host.OwnCarBack();
+    host.Respawn(true);
+    if (HasEndNotice(host)) host.ShowNoticeAfter(kSettleNoticeDelay);
+    HideDeliveryCar(host, deliveryCar);
+    m.ExtraReward = 0;
+    pay = DeliveryPay(m.percentDeliveryReward, CalledReward(host) - MissionPay::kDeliveryBaseReward);
+    host.Pay(pay);
+    host.DeliveryHealthReset();
+    host.PointsAndGarage();
+    host.AddPointsAfter(kSettlePointsDelay, false);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const MissionKind> MakeDeliveryMission(bool side) { return std::make_shared<DeliveryMission>(side); }
+
+}  // namespace sl
