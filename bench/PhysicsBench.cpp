@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "content/TestTrack.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/BulletState.h"
 #include "platform/vehicles/CarCatalog.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
 
@@ -83,7 +83,7 @@ int Touching(btDispatcher& d) {
 void BM_GameTrackFrame(benchmark::State& state) {
     const int cars = int(state.range(0));
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     const std::vector<Vec3> route = track.route->GetComponent<TrackWaypoints>()->Points();
     std::vector<VehicleController*> vcs;
     std::vector<Pursuit> drivers;
@@ -196,7 +196,7 @@ void BulletAlone(benchmark::State& state, bool slabRays) {
     const int cars = int(state.range(0));
     // The same static geometry: read it off a built track.
     World layout;
-    const TestTrack track = BuildTestTrack(layout);
+    const content::TestTrack track = content::BuildTestTrack(layout);
     const std::vector<Vec3> route = track.route->GetComponent<TrackWaypoints>()->Points();
 
     btDefaultCollisionConfiguration config;

@@ -3,12 +3,12 @@
 // frame of kinematic traffic agents.
 #include <benchmark/benchmark.h>
 
+#include "content/TestTrack.h"
 #include "platform/World.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/NavAgent.h"
 #include "platform/vehicles/RoadNetwork.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
 
@@ -40,7 +40,7 @@ public:
 };
 
 // N cars spread along the route of the test track with control on.
-std::vector<GameObject*> Field(World& world, const TestTrack& track, int n) {
+std::vector<GameObject*> Field(World& world, const content::TestTrack& track, int n) {
     const auto pts = track.route->GetComponent<TrackWaypoints>()->Points();
     std::vector<GameObject*> cars;
     for (int i = 0; i < n; ++i) {
@@ -63,7 +63,7 @@ std::vector<GameObject*> Field(World& world, const TestTrack& track, int n) {
 // A frame of the test track with N cars under AI drivers.
 void BM_TrackFrameAIDriven(benchmark::State& state) {
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     for (GameObject* car : Field(world, track, static_cast<int>(state.range(0))))
         car->AddComponent<AIDriver>().SetPath(track.route.Get());
     for (int i = 0; i < kWarmSteps; ++i) world.Step(kStep);
@@ -84,7 +84,7 @@ void BM_TrackFrameReplayed(benchmark::State& state) {
     std::vector<std::vector<VehicleInputs>> recorded(static_cast<size_t>(n));
     {
         World world;
-        const TestTrack track = BuildTestTrack(world);
+        const content::TestTrack track = content::BuildTestTrack(world);
         const auto cars = Field(world, track, n);
         for (int i = 0; i < n; ++i) {
             cars[static_cast<size_t>(i)]->AddComponent<AIDriver>().SetPath(track.route.Get());
@@ -94,7 +94,7 @@ void BM_TrackFrameReplayed(benchmark::State& state) {
         for (int i = 0; i < kWarmSteps + kTimedSteps + 5; ++i) world.Step(kStep);
     }
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     const auto cars = Field(world, track, n);
     for (int i = 0; i < n; ++i)
         cars[static_cast<size_t>(i)]->AddComponent<Replay>().inputs =

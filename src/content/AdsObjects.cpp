@@ -19,6 +19,7 @@
 #include "ads/ShowAdMob.h"
 #include "ads/YandexFullScreenAd.h"
 #include "ads/YandexRewardedAd.h"
+#include "content/AdScreens.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
 #include "platform/ads/AdsSystem.h"
@@ -162,6 +163,7 @@ AdsData LoadAdsData(const std::filesystem::path& file, Log& log) {
 AdsData LoadAdsData(World& world) { return LoadAdsData(Localization::DataDir() / "ads.json", world.GetLog()); }
 
 void ConfigureAdNetworks(World& world, const AdsData& data) {
+    InstallAdScreens(world);
     AdsSystem& ads = GetAds(world);
     ads.Configure(data.networks);
     ads.autoCloseAfter = data.autoCloseAfter;
@@ -197,6 +199,9 @@ Ref<AdManager> AddInterstitialAd(World& world, const AdsData& data) {
 
 Ref<OWReward> AddRewardedAds(World& world, GameObject& canvas, const AdsData& data,
                              const std::string& objectName) {
+    // The screens only, not ConfigureAdNetworks: a world started past the loading scene keeps
+    // the networks' defaults, and its ad system is still made at the controllers' first use.
+    InstallAdScreens(world);
     GameObject& obj = world.CreateObject(objectName);
     auto& reward = obj.AddComponent<OWReward>();
     auto& yandex = obj.AddComponent<YandexRewardedAd>();

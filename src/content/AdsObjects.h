@@ -13,6 +13,10 @@
 //
 // The texts shown are localized terms: "NoAdsAvailable", "Close", "NoConnection", "Retry",
 // "Connecting".
+//
+// Whatever adds the game's ad objects to a world (the interstitial, the rewarded videos, or
+// only the networks' settings) also gives the world's ad system the game's screens
+// (content/AdScreens.h), so every scene that can show an ad shows it on them.
 
 #include <filesystem>
 #include <map>
@@ -60,7 +64,7 @@ struct AdsData {
 AdsData LoadAdsData(const std::filesystem::path& file, Log& log);
 AdsData LoadAdsData(World& world);
 
-// Sets the world's simulated networks as the data says.
+// Sets the world's simulated networks as the data says (and installs the game's ad screens).
 void ConfigureAdNetworks(World& world, const AdsData& data);
 
 // "Interstitial Ad" (also configures the networks).

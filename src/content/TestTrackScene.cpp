@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/TestTrack.h"
 #include "platform/World.h"
 #include "platform/vehicles/CarCatalog.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
 

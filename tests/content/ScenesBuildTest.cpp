@@ -1,5 +1,6 @@
 // Every scene the game can load builds cleanly: no missing reference, term or cue is logged
-// while it is built and while it runs its first seconds.
+// while it is built and while it runs its first seconds, and a scene that uses ads shows them on
+// the game's ad screens.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include "platform/Localization.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/World.h"
+#include "platform/ads/AdsSystem.h"
 
 namespace sl {
 namespace {
@@ -38,6 +40,10 @@ TEST(Scenes, EveryRegisteredSceneBuildsWithNothingMissing) {
             for (int i = 0; i < 64; ++i) world.Step(1.0f / 64.0f);
             for (const std::string& line : world.GetLog().Lines())
                 EXPECT_FALSE(ReportsSomethingMissing(line)) << line;
+            if (const AdsSystem* ads = world.GetSystem<AdsSystem>()) {
+                EXPECT_TRUE(ads->HasScreens()) << "a scene with ads has the game's ad screens";
+            }
+            EXPECT_FALSE(world.GetLog().Contains("no ad screens"));
             // Hidden panels look their terms up only when shown: check every one now.
             for (GameObject* o : world.Objects())
                 for (LocalizedText* text : o->GetComponents<LocalizedText>())

@@ -26,6 +26,7 @@ inline constexpr int AlreadyShowing = 5;  // another video holds the screen
 inline constexpr int ShowFailed = 6;
 inline constexpr int ConsentError = 7;
 inline constexpr int InspectorOpen = 8;
+inline constexpr int NoScreen = 9;        // no ad screens are installed (AdsSystem::SetScreens)
 }  // namespace AdErrorCode
 
 struct AdError {

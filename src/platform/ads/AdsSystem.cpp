@@ -2,6 +2,7 @@
 //
 // Index:
 //   [Networks]   construction, Network, Configure
+//   [Screens]    SetScreens, SetAdScreens
 //   [Queue]      Post, Deliver, BeginFrame
 //   [Videos]     MakeAd, Show, AdvanceVideo, EndShowing, Release, Close / Click
 //   [Consent]    the consent form
@@ -14,7 +15,6 @@
 #include <cstdio>
 
 #include "platform/World.h"
-#include "platform/ads/AdScreens.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Text.h"
 
@@ -25,6 +25,11 @@ namespace {
 // Mixed into the seed so the ad stream is not the game's own stream replayed.
 constexpr uint64_t kSeedSalt = 0xAD5EED5A17ull;
 constexpr double kEpsilon = 1e-6;
+
+// Screens installed on a world before its ad system was made; the system takes them when it is.
+struct PendingAdScreens {
+    std::unique_ptr<AdScreenBuilder> screens;
+};
 
 const char* FailureName(AdFailure f) {
     switch (f) {
@@ -61,6 +66,7 @@ std::string Seconds(float s) {
 AdsSystem::AdsSystem(World& world) : world_(world) {
     Random copy = world.GetRandom();  // a copy: the world's own sequence is left untouched
     rng_.Seed((uint64_t(copy.NextU32()) << 32 | copy.NextU32()) ^ kSeedSalt);
+    screens_ = std::move(world.Static<PendingAdScreens>().screens);
 }
 
 AdsSystem::~AdsSystem() {
@@ -90,6 +96,29 @@ void AdsSystem::Configure(std::map<std::string, AdNetworkSettings, std::less<>> 
         auto conf = configured_.find(name);
         net->settings = conf != configured_.end() ? conf->second : others_;
     }
+}
+
+// ============================================================================================
+// [Screens]
+// ============================================================================================
+
+void AdsSystem::SetScreens(std::unique_ptr<AdScreenBuilder> screens) {
+    screens_ = std::move(screens);
+}
+
+AdScreenBuilder* AdsSystem::Screens() {
+    if (!screens_)
+        world_.GetLog().WriteOnce("AdsSystem.NoScreens",
+                                  "Ads: no ad screens are installed; videos close themselves at "
+                                  "their end, the consent form and the inspector cannot open");
+    return screens_.get();
+}
+
+void SetAdScreens(World& world, std::unique_ptr<AdScreenBuilder> screens) {
+    if (auto* ads = world.GetSystem<AdsSystem>())
+        ads->SetScreens(std::move(screens));
+    else
+        world.Static<PendingAdScreens>().screens = std::move(screens);
 }
 
 // ============================================================================================
@@ -186,14 +215,22 @@ void AdsSystem::Show(FullScreenAd& ad) {
     savedAudioPaused_ = audio.IsPaused();
     audio.SetPaused(true);
 
-    const std::string title =
-        net.Name() + (ad.format_ == AdFormat::Rewarded ? " - rewarded video" : " - video ad");
-    auto screen = adscreens::BuildVideoScreen(
-        world_, kScreenSortOrder, title, [this] { ClickShowingAd(); }, [this] { CloseShowingAd(); });
-    screen_ = screen.root;
-    countdown_ = screen.countdown;
-    closeButton_ = screen.close;
+    closesItself_ = false;
+    AdScreenBuilder* screens = Screens();
+    if (screens) {
+        const std::string title =
+            net.Name() + (ad.format_ == AdFormat::Rewarded ? " - rewarded video" : " - video ad");
+        auto screen = screens->BuildVideoScreen(
+            world_, kScreenSortOrder, title, [this] { ClickShowingAd(); },
+            [this] { CloseShowingAd(); });
+        screen_ = screen.root;
+        countdown_ = screen.countdown;
+        closeButton_ = screen.close;
+    }
     AdvanceVideo(0.0f);
+    // Set after the first advance, so even a video of no length closes on a frame, never
+    // inside Show.
+    closesItself_ = !screens;
 
     Post(ad.owner_, 0.0f, [self] { if (self->onOpened) self->onOpened(); });
     Post(ad.owner_, 0.0f, [self] { if (self->onImpression) self->onImpression(); });
@@ -223,8 +260,9 @@ void AdsSystem::AdvanceVideo(float dt) {
         }
         if (auto* t = c->GetComponent<Text>()) t->SetPlainText(text);
     }
-    if (ended_ && autoCloseAfter >= 0.0f && elapsed_ + kEpsilon >= length + autoCloseAfter)
-        EndShowing(true);
+    const bool autoClose =
+        autoCloseAfter >= 0.0f && elapsed_ + kEpsilon >= length + autoCloseAfter;
+    if (ended_ && (closesItself_ || autoClose)) EndShowing(true);
 }
 
 void AdsSystem::EndShowing(bool reportClose) {
@@ -272,11 +310,20 @@ void AdsSystem::OpenConsentForm(AdNetwork& network, ObjectRef owner, AdNetwork::
         });
         return;
     }
+    AdScreenBuilder* screens = Screens();
+    if (!screens) {
+        Post(owner, 0.0f, [dismissed] {
+            if (dismissed)
+                dismissed(AdError{AdErrorCode::NoScreen, "No ad screens: the consent form cannot be shown"});
+        });
+        return;
+    }
     consentNetwork_ = &network;
     consentOwner_ = owner;
     consentDismissed_ = std::move(dismissed);
-    consentForm_ = adscreens::BuildConsentForm(world_, kScreenSortOrder + 1, network.Name(),
-                                               [this](bool personalised) { AnswerConsent(personalised); });
+    consentForm_ = screens->BuildConsentForm(
+        world_, kScreenSortOrder + 1, network.Name(),
+        [this](bool personalised) { AnswerConsent(personalised); });
 }
 
 void AdsSystem::AnswerConsent(bool personalised) {
@@ -304,12 +351,22 @@ void AdsSystem::OpenInspector(ObjectRef owner, AdNetwork::Done closed) {
         });
         return;
     }
-    auto screen = adscreens::BuildInspector(world_, kScreenSortOrder + 2, [this] { CloseInspector(); });
+    AdScreenBuilder* screens = Screens();
+    if (!screens) {
+        Post(owner, 0.0f, [closed] {
+            if (closed)
+                closed(AdError{AdErrorCode::NoScreen, "No ad screens: the ad inspector cannot be shown"});
+        });
+        return;
+    }
+    auto screen =
+        screens->BuildInspector(world_, kScreenSortOrder + 2, [this] { CloseInspector(); });
     inspector_ = screen.root;
     inspectorText_ = screen.text;
     inspectorOwner_ = owner;
     inspectorClosed_ = std::move(closed);
-    if (auto* t = inspectorText_->GetComponent<Text>()) t->SetPlainText(InspectorText());
+    if (GameObject* o = inspectorText_.Get())
+        if (auto* t = o->GetComponent<Text>()) t->SetPlainText(InspectorText());
 }
 
 void AdsSystem::CloseInspector() {

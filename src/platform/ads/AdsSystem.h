@@ -17,11 +17,13 @@
 //   device's back button: CloseShowingAd) pays nothing.
 // - With autoCloseAfter >= 0 a finished video closes itself that many seconds after its end (a
 //   simulated player, for headless runs); otherwise the player presses the close button.
-//
-// Screens it builds (object names, for scripts and tests): "AdScreen" with "AdCard" (click:
-// the ad's onClicked), "AdTitle", "AdCountdown" and "AdCloseButton"; "ConsentForm" with
-// "ConsentAcceptButton" and "ConsentDeclineButton"; "AdInspector" with
-// "AdInspectorCloseButton". All are kept across scene loads while they show.
+// - The screens (the video card, the consent form, the inspector) are built by the
+//   AdScreenBuilder installed with SetScreens or SetAdScreens; the system only opens, writes and
+//   closes them. Without one, the system logs once ("Ads: no ad screens are installed ..."),
+//   and still behaves: a video runs its length and pays by the rules above, then closes itself
+//   at its end, since nobody could press a close button; the consent form and the inspector
+//   cannot open and answer on a later frame with the error AdErrorCode::NoScreen (the consent
+//   status stays as it was).
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +37,7 @@
 #include "platform/Handle.h"
 #include "platform/Random.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdScreenBuilder.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/FullScreenAd.h"
 
@@ -59,6 +62,12 @@ public:
     void Configure(std::map<std::string, AdNetworkSettings, std::less<>> byName,
                    AdNetworkSettings others = {});
     float autoCloseAfter = -1.0f;
+
+    // ---- Screens ---------------------------------------------------------------------------
+    // The builder of the screens from now on (null: none). A screen already open stays as it
+    // was built.
+    void SetScreens(std::unique_ptr<AdScreenBuilder> screens);
+    bool HasScreens() const { return screens_ != nullptr; }
 
     // ---- The screen ------------------------------------------------------------------------
     // The video on the screen; null when none.
@@ -99,6 +108,8 @@ private:
     AdPtr MakeAd(AdNetwork& network, std::string unitId, AdFormat format, ObjectRef owner);
     Random& Rng() { return rng_; }
 
+    // The installed builder; null (with the log line, once) when there is none.
+    AdScreenBuilder* Screens();
     void Show(FullScreenAd& ad);
     void Release(FullScreenAd& ad);
     void EndShowing(bool reportClose);
@@ -113,6 +124,7 @@ private:
 
     World& world_;
     Random rng_;
+    std::unique_ptr<AdScreenBuilder> screens_;
     std::map<std::string, std::unique_ptr<AdNetwork>, std::less<>> networks_;
     std::map<std::string, AdNetworkSettings, std::less<>> configured_;
     AdNetworkSettings others_;
@@ -125,6 +137,7 @@ private:
     AdPtr showing_;
     float elapsed_ = 0.0f;
     bool ended_ = false;
+    bool closesItself_ = false;  // shown without a screen: no close button to press
     float savedTimeScale_ = 1.0f;
     bool savedAudioPaused_ = false;
     ObjectRef screen_;
@@ -144,5 +157,10 @@ private:
 
 // The world's ad networks, added on first use.
 AdsSystem& GetAds(World& world);
+
+// Installs the screens of the world's ad system without making the system: at once when the
+// world has one, otherwise when it is made. (The system's generator is seeded when it is made,
+// so making it earlier than its first use would change the ad stream.)
+void SetAdScreens(World& world, std::unique_ptr<AdScreenBuilder> screens);
 
 }  // namespace sl

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "FrameStep.h"
 #include "platform/World.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIQuery.h"
@@ -26,6 +28,49 @@ AdNetworkSettings Net(float fill, float latency, AdFailure failure = AdFailure::
     s.rewardedLength = 2.0f;
     return s;
 }
+
+// The engine's side of the screens, on the plainest screens that work: a root canvas with a
+// text or two and the buttons these tests press, by the names they press them by. The game's
+// own screens and their look are tested with them (tests/content/AdScreensTest.cpp).
+class PlainAdScreens final : public AdScreenBuilder {
+public:
+    VideoScreen BuildVideoScreen(World& world, int sortOrder, const std::string&,
+                                 std::function<void()>, std::function<void()> onClose) override {
+        GameObject& root = Root(world, "AdScreen", sortOrder);
+        GameObject& countdown = world.CreateObject("AdCountdown", &root);
+        countdown.AddComponent<Text>();
+        GameObject& close = PlainButton(world, "AdCloseButton", root, std::move(onClose));
+        close.SetActive(false);
+        return {root.Ref(), countdown.Ref(), close.Ref()};
+    }
+    ObjectRef BuildConsentForm(World& world, int sortOrder, const std::string&,
+                               std::function<void(bool)> answer) override {
+        GameObject& root = Root(world, "ConsentForm", sortOrder);
+        PlainButton(world, "ConsentAcceptButton", root, [answer] { answer(true); });
+        PlainButton(world, "ConsentDeclineButton", root, [answer] { answer(false); });
+        return root.Ref();
+    }
+    InspectorScreen BuildInspector(World& world, int sortOrder, std::function<void()> onClose) override {
+        GameObject& root = Root(world, "AdInspector", sortOrder);
+        GameObject& text = world.CreateObject("AdInspectorText", &root);
+        text.AddComponent<Text>();
+        PlainButton(world, "CloseAdInspector", root, std::move(onClose));
+        return {root.Ref(), text.Ref()};
+    }
+
+private:
+    static GameObject& Root(World& world, const char* name, int sortOrder) {
+        GameObject& root = world.CreateObject(name);
+        root.SetKeepAcrossLoads();
+        root.AddComponent<Canvas>().sortOrder = sortOrder;
+        return root;
+    }
+    static GameObject& PlainButton(World& world, const char* name, GameObject& parent, std::function<void()> call) {
+        GameObject& o = world.CreateObject(name, &parent);
+        o.AddComponent<Button>().onClick.AddListener(name, std::move(call));
+        return o;
+    }
+};
 
 // What one load answered, and on which frame.
 struct Answer {
@@ -51,6 +96,8 @@ struct Events {
 
 class AdsSystemTest : public ::testing::Test {
 protected:
+    AdsSystemTest() { ads.SetScreens(std::make_unique<PlainAdScreens>()); }
+
     World world{7};
     AdsSystem& ads = GetAds(world);
 
@@ -69,7 +116,7 @@ protected:
         return a.ad;
     }
     bool ScreenShown() { return world.Find("AdScreen") != nullptr; }
-    std::string Countdown() { return world.FindPath("AdScreen/AdCard/AdCountdown")->GetComponent<Text>()->GetText(); }
+    std::string Countdown() { return world.FindPath("AdScreen/AdCountdown")->GetComponent<Text>()->GetText(); }
 };
 
 TEST_F(AdsSystemTest, LoadsAnswerOnALaterFrameAfterTheirLatency) {
@@ -331,7 +378,7 @@ TEST_F(AdsSystemTest, InspectorListsTheNetworksUntilClosed) {
     ASSERT_TRUE(ads.IsInspectorOpen());
     world.Step(kFrame);
     EXPECT_EQ(got, (std::vector<std::string>{"The ad inspector is already open"}));
-    const std::string text = world.FindPath("AdInspector/AdInspectorCard/AdInspectorText")->GetComponent<Text>()->GetText();
+    const std::string text = world.FindPath("AdInspector/AdInspectorText")->GetComponent<Text>()->GetText();
     EXPECT_NE(text.find("Net: not initialised"), std::string::npos) << text;
     EXPECT_NE(text.find("rewarded unit: loaded"), std::string::npos) << text;
     auto close = UIQuery::FindClickables(world, "CloseAdInspector");
@@ -340,6 +387,80 @@ TEST_F(AdsSystemTest, InspectorListsTheNetworksUntilClosed) {
     world.Step(kFrame);
     EXPECT_FALSE(ads.IsInspectorOpen());
     EXPECT_EQ(got.back(), "closed");
+}
+
+TEST_F(AdsSystemTest, WithoutScreensAVideoRunsItsLengthPaysAndClosesItselfAtItsEnd) {
+    ads.SetScreens(nullptr);
+    ads.Configure({{"Net", Net(1.0f, 0.25f)}});
+    world.SetTimeScale(0.5f);
+    AdPtr ad = Loaded(AdFormat::Rewarded);
+    ASSERT_TRUE(ad);
+    EXPECT_FALSE(world.GetLog().Contains("no ad screens")) << "nothing was shown yet";
+    Events ev;
+    ev.Hook(*ad);
+    ad->Show();
+    EXPECT_EQ(ads.Showing(), ad.get());
+    EXPECT_FALSE(ScreenShown());
+    EXPECT_EQ(world.GetLog().Count("Ads: no ad screens are installed"), 1u);
+    EXPECT_EQ(world.GetTime().timeScale, 0.0f) << "the game pauses under the video all the same";
+    EXPECT_TRUE(GetAudio(world).IsPaused());
+    world.RunFor(1.5f);
+    EXPECT_EQ(ads.Showing(), ad.get()) << "the video runs its length";
+    world.RunFor(0.5f);
+    EXPECT_EQ(ads.Showing(), nullptr) << "nobody could press a close button: it closed at its end";
+    EXPECT_EQ(world.GetTime().timeScale, 0.5f);
+    EXPECT_FALSE(GetAudio(world).IsPaused());
+    world.Step(kFrame);
+    EXPECT_EQ(ev.names, (std::vector<std::string>{"opened", "impression", "rewarded", "closed"}));
+    EXPECT_TRUE(ad->WatchedToEnd());
+
+    // A video closed before its end still pays nothing; the line is written once.
+    AdPtr second = Loaded(AdFormat::Rewarded);
+    Events ev2;
+    ev2.Hook(*second);
+    second->Show();
+    world.RunFor(1.0f);
+    EXPECT_TRUE(ads.CloseShowingAd());
+    world.RunFor(3.0f);
+    EXPECT_TRUE(ev2.Has("closed"));
+    EXPECT_FALSE(ev2.Has("rewarded"));
+    EXPECT_EQ(world.GetLog().Count("Ads: no ad screens are installed"), 1u);
+}
+
+TEST_F(AdsSystemTest, WithoutScreensTheConsentFormAndTheInspectorCannotOpen) {
+    ads.SetScreens(nullptr);
+    AdNetworkSettings required = Net(1.0f, 0.25f);
+    required.consentRequired = true;
+    ads.Configure({{"Asks", required}});
+    AdNetwork& asks = ads.Network("Asks");
+    asks.RequestConsentInfoUpdate({}, {});
+    world.RunFor(0.5f);
+    ASSERT_EQ(asks.GetConsentStatus(), ConsentStatus::Required);
+
+    std::vector<int> codes;
+    auto note = [&codes](std::optional<AdError> e) { codes.push_back(e ? e->code : 0); };
+    asks.LoadAndShowConsentFormIfRequired({}, note);
+    asks.OpenAdInspector({}, note);
+    EXPECT_FALSE(ads.IsConsentFormOpen());
+    EXPECT_FALSE(ads.IsInspectorOpen());
+    EXPECT_TRUE(codes.empty()) << "answers come on a later frame";
+    world.Step(kFrame);
+    EXPECT_EQ(codes, (std::vector<int>{AdErrorCode::NoScreen, AdErrorCode::NoScreen}));
+    EXPECT_EQ(asks.GetConsentStatus(), ConsentStatus::Required);
+    EXPECT_FALSE(asks.CanRequestAds());
+    EXPECT_EQ(world.GetLog().Count("Ads: no ad screens are installed"), 1u);
+}
+
+TEST(AdScreensInstall, ScreensGivenBeforeTheSystemIsMadeWaitForItWithoutMakingIt) {
+    World w(7);
+    SetAdScreens(w, std::make_unique<PlainAdScreens>());
+    EXPECT_EQ(w.GetSystem<AdsSystem>(), nullptr) << "made on first use only";
+    AdsSystem& a = GetAds(w);
+    EXPECT_TRUE(a.HasScreens());
+    SetAdScreens(w, nullptr);
+    EXPECT_FALSE(a.HasScreens()) << "a system that exists takes them at once";
+    World other(7);
+    EXPECT_FALSE(GetAds(other).HasScreens()) << "screens are per world";
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // detection hooks, getting unstuck and the throttle override.
 #include <gtest/gtest.h>
 
+#include "content/TestTrack.h"
 #include "platform/Recorder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/TrackWaypoints.h"
 
 namespace sl::test {
@@ -46,7 +46,7 @@ public:
 
 TEST(AIDriver, LapsTheTestTrackTenTimesAtAnEvenPace) {
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     const Transform& slot = track.grid[0]->GetTransform();
     VehicleController& vc = Car(world, "Racer", slot.GetPosition(), slot.GetRotation());
     auto& walls = vc.GetGameObject().AddComponent<WallHits>();
@@ -56,7 +56,7 @@ TEST(AIDriver, LapsTheTestTrackTenTimesAtAnEvenPace) {
     gate.car = &vc.GetGameObject();
 
     float fastestTurn = 0.0f, fastestStraight = 0.0f;
-    const TestTrackLayout layout;
+    const content::TestTrackLayout layout;
     while (gate.passes.size() < 11 && world.GetTime().time < 11 * 60.0) {
         world.Step(kFrame);
         const Vec3 p = vc.GetTransform().GetPosition();
@@ -83,7 +83,7 @@ TEST(AIDriver, LapsTheTestTrackTenTimesAtAnEvenPace) {
 
 TEST(AIDriver, OvertakesASlowerCarWithoutTouchingIt) {
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     const Transform& pole = track.grid[0]->GetTransform();
     const Transform& behind = track.grid[4]->GetTransform();
     VehicleController& slow = Car(world, "Slow", pole.GetPosition(), pole.GetRotation());

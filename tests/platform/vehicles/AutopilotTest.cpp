@@ -2,6 +2,7 @@
 // over the roads, to the nearest marked point, and back to the player.
 #include <gtest/gtest.h>
 
+#include "content/TestTrack.h"
 #include "platform/Recorder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -10,7 +11,6 @@
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/IndicatorRenderer.h"
 #include "platform/vehicles/RoadNetwork.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
@@ -56,7 +56,7 @@ public:
 
 TEST(Autopilot, DrivesThePlayersCarThroughTheCheckpointsInOrder) {
     World world;
-    const TestTrack track = BuildTestTrack(world);
+    const content::TestTrack track = content::BuildTestTrack(world);
     // The roads: the track's centre line as a looped graph; the course only knows checkpoints.
     GameObject& roads = world.CreateObject("Roads");
     RoadGraph& g = roads.AddComponent<RoadNetwork>().graph;

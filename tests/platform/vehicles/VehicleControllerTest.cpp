@@ -5,9 +5,9 @@
 #include <cstring>
 #include <functional>
 
+#include "content/TestTrack.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/vehicles/CarCatalog.h"
-#include "platform/vehicles/TestTrack.h"
 #include "platform/vehicles/VehicleController.h"
 
 namespace sl::test {
@@ -244,7 +244,7 @@ struct TrackRun {
 
 TrackRun DriveTheTrack() {
     World w;
-    const TestTrack track = BuildTestTrack(w);
+    const content::TestTrack track = content::BuildTestTrack(w);
     auto at = [&](int slot) { return track.grid[size_t(slot)]->GetTransform().GetPosition(); };
     VehicleController& car = Car(w, "Vanta", at(0));
     VehicleController& rival = Car(w, "Bruiser", at(1));
@@ -276,8 +276,8 @@ class IntoTheWall : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(IntoTheWall, AtTopSpeedWithNitroItStopsOnTheNearSide) {
     World w;
-    const TestTrackLayout layout;
-    BuildTestTrack(w, layout);
+    const content::TestTrackLayout layout;
+    content::BuildTestTrack(w, layout);
     // Across the +X straight, at the outer wall, with room to reach speed first.
     const float wallFace = layout.turnRadius + layout.trackWidth / 2;
     VehicleController& car = Car(w, GetParam(), {wallFace - 45, 0, 0}, Euler(0, 90, 0));

@@ -1,13 +1,16 @@
-#include "platform/ads/AdScreens.h"
+#include "content/AdScreens.h"
+
+#include <memory>
 
 #include "platform/World.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace sl::adscreens {
+namespace sl::content {
 
 namespace {
 
@@ -66,8 +69,10 @@ Button& MakeButton(World& world, const char* name, GameObject& parent, Vec2 at, 
 
 }  // namespace
 
-VideoScreen BuildVideoScreen(World& world, int sortOrder, const std::string& title,
-                             std::function<void()> onClick, std::function<void()> onClose) {
+AdScreenBuilder::VideoScreen AdScreens::BuildVideoScreen(World& world, int sortOrder,
+                                                         const std::string& title,
+                                                         std::function<void()> onClick,
+                                                         std::function<void()> onClose) {
     GameObject& root = Root(world, "AdScreen", sortOrder);
     GameObject& card = Stretched(world, "AdCard", root, kCard);
     card.AddComponent<Button>().onClick.AddListener("ClickAd", std::move(onClick));
@@ -79,8 +84,8 @@ VideoScreen BuildVideoScreen(World& world, int sortOrder, const std::string& tit
     return {root.Ref(), countdown.GetGameObject().Ref(), close.GetGameObject().Ref()};
 }
 
-ObjectRef BuildConsentForm(World& world, int sortOrder, const std::string& network,
-                           std::function<void(bool)> answer) {
+ObjectRef AdScreens::BuildConsentForm(World& world, int sortOrder, const std::string& network,
+                                      std::function<void(bool)> answer) {
     GameObject& root = Root(world, "ConsentForm", sortOrder);
     GameObject& shade = Stretched(world, "ConsentShade", root, {0, 0, 0, 0.7f});
     GameObject& panel = Element(world, "ConsentPanel", shade, {0, 0}, {1200, 640});
@@ -98,7 +103,8 @@ ObjectRef BuildConsentForm(World& world, int sortOrder, const std::string& netwo
     return root.Ref();
 }
 
-InspectorScreen BuildInspector(World& world, int sortOrder, std::function<void()> onClose) {
+AdScreenBuilder::InspectorScreen AdScreens::BuildInspector(World& world, int sortOrder,
+                                                           std::function<void()> onClose) {
     GameObject& root = Root(world, "AdInspector", sortOrder);
     GameObject& card = Stretched(world, "AdInspectorCard", root, kPanel);
     Label(world, "AdInspectorTitle", card, {0, 440}, {1600, 100}, "Ad inspector", 56).color = kAccent;
@@ -109,4 +115,6 @@ InspectorScreen BuildInspector(World& world, int sortOrder, std::function<void()
     return {root.Ref(), text.GetGameObject().Ref()};
 }
 
-}  // namespace sl::adscreens
+void InstallAdScreens(World& world) { SetAdScreens(world, std::make_unique<AdScreens>()); }
+
+}  // namespace sl::content

@@ -2,8 +2,10 @@
 // on the track.
 #include <gtest/gtest.h>
 
-#include "platform/physics/PhysicsFixture.h"
-#include "platform/vehicles/TestTrack.h"
+#include "content/TestTrack.h"
+#include "platform/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicles/TrackWaypoints.h"
 
 namespace sl::test {
@@ -11,8 +13,8 @@ namespace {
 
 TEST(TestTrack, RouteLoopsOnTheTrackThroughEveryGate) {
     World w;
-    const TestTrackLayout layout;
-    const TestTrack track = BuildTestTrack(w, layout);
+    const content::TestTrackLayout layout;
+    const content::TestTrack track = content::BuildTestTrack(w, layout);
     Physics& p = GetPhysics(w);
     auto walls = [&p](const Vec3& at, float r) {
         int n = 0;

@@ -1,4 +1,4 @@
-#include "platform/vehicles/TestTrack.h"
+#include "content/TestTrack.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/TrackWaypoints.h"
 
-namespace sl {
+namespace sl::content {
 
 namespace {
 
@@ -145,4 +145,4 @@ TestTrack BuildTestTrack(World& world, const TestTrackLayout& l) {
     return out;
 }
 
-}  // namespace sl
+}  // namespace sl::content

@@ -14,7 +14,7 @@
 
 #include "platform/World.h"
 
-namespace sl {
+namespace sl::content {
 
 struct TestTrackLayout {
     float straightLength = 200.0f;  // length of each straight (m)
@@ -41,4 +41,4 @@ struct TestTrack {
 
 TestTrack BuildTestTrack(World& world, const TestTrackLayout& layout = {});
 
-}  // namespace sl
+}  // namespace sl::content
