@@ -1,5 +1,6 @@
 #include "ads/CheckConnection.h"
 
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/net/WebRequest.h"
 #include "platform/ui/Image.h"
@@ -77,10 +78,6 @@ Sequence CheckConnection::RetrySequence() {
     co_await WaitRealSeconds{retryDelay};
     Show(connectingIndicator, false);
     if (!isConnected) Show(retryPopup, true);
-}
-
-void CheckConnection::Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
 }
 
 }  // namespace sl

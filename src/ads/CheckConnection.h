@@ -66,7 +66,6 @@ private:
     Sequence ProbeLoop();
     Sequence ErrorSequence();
     Sequence RetrySequence();
-    void Show(const ObjectRef& o, bool on);
 
     std::unique_ptr<WebRequest> request_;
     SequenceHandle loop_;

@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
 #include "platform/media/AudioSource.h"
@@ -17,10 +18,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool shown) {
-    if (GameObject* g = o.Get()) g->SetActive(shown);
-}
 
 const std::string kNone;
 

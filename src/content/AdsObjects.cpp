@@ -2,16 +2,13 @@
 //
 // Index:
 //   [Data]           data/ads.json
-//   [UI helpers]
 //   [Interstitial]   "Interstitial Ad"
 //   [Rewarded]       OWReward, YandexRewardedAd, NoAds
 //   [Connectivity]   CheckConnection and its panels
 
 #include "content/AdsObjects.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include "content/UiKit.h"
 
 #include "ads/AdManager.h"
 #include "ads/CheckConnection.h"
@@ -20,13 +17,13 @@
 #include "ads/YandexFullScreenAd.h"
 #include "ads/YandexRewardedAd.h"
 #include "content/AdScreens.h"
+#include "platform/DataFile.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
 #include "platform/ads/AdsSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -42,122 +39,79 @@ constexpr int kConnectionSortOrder = 1000;
 // ============================================================================================
 
 AdFailure ParseFailure(const std::string& s) {
-    if (s == "none") return AdFailure::None;
     if (s == "loadError") return AdFailure::LoadError;
     if (s == "showError") return AdFailure::ShowError;
     if (s == "noAnswer") return AdFailure::NoAnswer;
-    throw std::invalid_argument("unknown failure \"" + s + "\" (none, loadError, showError, noAnswer)");
+    return AdFailure::None;
 }
 
-AdNetworkSettings ParseNetwork(const nlohmann::json& j) {
+AdNetworkSettings ParseNetwork(const DataNode& j) {
+    constexpr float kLongest = 600.0f;  // seconds: anything longer is a typo
     AdNetworkSettings s;
-    s.fillRate = j.value("fillRate", s.fillRate);
-    s.minLatency = j.value("minLatency", s.minLatency);
-    s.maxLatency = j.value("maxLatency", s.maxLatency);
-    s.initLatency = j.value("initLatency", s.initLatency);
-    s.failure = ParseFailure(j.value("failure", std::string("none")));
-    s.interstitialLength = j.value("interstitialLength", s.interstitialLength);
-    s.rewardedLength = j.value("rewardedLength", s.rewardedLength);
-    s.consentRequired = j.value("consentRequired", s.consentRequired);
-    s.consentError = j.value("consentError", s.consentError);
+    s.fillRate = j.Number("fillRate", s.fillRate, 0.0f, 1.0f);
+    s.minLatency = j.Number("minLatency", s.minLatency, 0.0f, kLongest);
+    s.maxLatency = j.Number("maxLatency", s.maxLatency, 0.0f, kLongest);
+    s.initLatency = j.Number("initLatency", s.initLatency, 0.0f, kLongest);
+    s.failure = ParseFailure(j.Choice("failure", "none", {"none", "loadError", "showError", "noAnswer"}));
+    s.interstitialLength = j.Number("interstitialLength", s.interstitialLength, 0.0f, kLongest);
+    s.rewardedLength = j.Number("rewardedLength", s.rewardedLength, 0.0f, kLongest);
+    s.consentRequired = j.Flag("consentRequired", s.consentRequired);
+    s.consentError = j.Text("consentError", s.consentError);
     return s;
 }
 
-const nlohmann::json& Section(const nlohmann::json& j, const char* name) {
-    static const nlohmann::json empty = nlohmann::json::object();
-    auto it = j.find(name);
-    return it != j.end() && it->is_object() ? *it : empty;
+// A popup of the ads and the connection check: a hidden, centred card.
+GameObject& Popup(const UiKit& ui, const std::string& name, GameObject& parent, Vec2 size) {
+    return ui.Panel(name, parent, {.size = size, .sprite = "", .color = kCardColor, .active = false});
 }
 
-// ============================================================================================
-// [UI helpers]
-// ============================================================================================
-
-GameObject& Element(World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 at,
-                    Vec2 size) {
-    GameObject& o = world.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchor(anchor);
-    rt.pivot = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
-void Term(World& world, const std::string& name, GameObject& parent, Vec2 at, Vec2 size, const char* term,
-          float fontSize) {
-    GameObject& o = Element(world, name, parent, {0.5f, 0.5f}, at, size);
-    auto& t = o.AddComponent<Text>();
-    t.fontSize = fontSize;
-    t.raycastTarget = false;
-    o.AddComponent<LocalizedText>(term);
-}
-
-Button& TermButton(World& world, const std::string& name, GameObject& parent, Vec2 at, const char* term,
+// The card's one button: the way on, with a localized caption.
+Button& CardButton(const UiKit& ui, const std::string& name, GameObject& parent, Vec2 at, const char* term,
                    const char* operation, std::function<void()> call) {
-    GameObject& o = Element(world, name, parent, {0.5f, 0.5f}, at, {420, 110});
-    o.AddComponent<Image>().color = {0.95f, 0.55f, 0.1f, 1.0f};
-    auto& b = o.AddComponent<Button>();
-    b.onClick.AddListener(operation, std::move(call));
-    Term(world, "Text", o, {0, 0}, {400, 100}, term, 40);
+    Button& b = ui.MakeButton(name, parent, {.offset = at, .size = {420, 110}, .sprite = "", .color = kActionColor},
+                              operation, std::move(call));
+    ui.Label("Text", b.GetGameObject(), {.term = term, .size = {400, 100}});
     return b;
-}
-
-// A hidden, centred popup with a dark card.
-GameObject& Popup(World& world, const std::string& name, GameObject& parent, Vec2 size) {
-    GameObject& o = Element(world, name, parent, {0.5f, 0.5f}, {0, 0}, size);
-    o.AddComponent<Image>().color = {0.08f, 0.08f, 0.1f, 0.95f};
-    o.SetActive(false);
-    return o;
 }
 
 }  // namespace
 
 AdsData LoadAdsData(const std::filesystem::path& file, Log& log) {
-    AdsData d;
-    std::ifstream in(file);
-    if (!in) {
-        log.Write("Ads: cannot read " + file.string());
-        return d;
-    }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        AdsData r;
-        r.autoCloseAfter = j.value("autoCloseAfter", r.autoCloseAfter);
-        for (const auto& [name, net] : Section(j, "networks").items()) r.networks[name] = ParseNetwork(net);
-        const auto& am = Section(j, "AdManager");
-        r.AppID = am.value("AppID", r.AppID);
-        r.FullScreenID = am.value("FullScreenID", r.FullScreenID);
-        r.InterstitialTestID = am.value("TestID", r.InterstitialTestID);
-        r.interstitialIsTest = am.value("isTest", r.interstitialIsTest);
-        const auto& rw = Section(j, "OWReward");
-        r.RewardedID = rw.value("RewardedID", r.RewardedID);
-        r.RewardedAlternateID = rw.value("RewardedAlternateID", r.RewardedAlternateID);
-        r.RewardedTestID = rw.value("TestID", r.RewardedTestID);
-        r.rewardedIsTest = rw.value("isTest", r.rewardedIsTest);
-        const auto& yi = Section(j, "YandexFullScreenAd");
-        r.yandexInterstitialId = yi.value("adUnitId", r.yandexInterstitialId);
-        r.yandexInterstitialTestId = yi.value("TestadUnitId", r.yandexInterstitialTestId);
-        r.yandexIsTest = yi.value("isTest", r.yandexIsTest);
-        const auto& yr = Section(j, "YandexRewardedAd");
-        r.yandexRewardedId = yr.value("adUnitId", r.yandexRewardedId);
-        r.yandexRewardedTestId = yr.value("TestadUnitId", r.yandexRewardedTestId);
-        r.yandexRewardedIsTest = yr.value("isTest", r.yandexRewardedIsTest);
-        r.yandexRetryDelay = yr.value("retryDelay", r.yandexRetryDelay);
-        r.yandexMaxRetryDelay = yr.value("maxRetryDelay", r.yandexMaxRetryDelay);
-        r.exitAdDelay = Section(j, "ShowAdMob").value("delay", r.exitAdDelay);
-        const auto& cc = Section(j, "CheckConnection");
-        r.probeUrl = cc.value("url", r.probeUrl);
-        r.isCheckingConnection = cc.value("isCheckingConnection", r.isCheckingConnection);
-        r.probeTimeout = cc.value("timeout", r.probeTimeout);
-        r.probeInterval = cc.value("interval", r.probeInterval);
-        r.probeErrorDelay = cc.value("errorDelay", r.probeErrorDelay);
-        r.probeRetryDelay = cc.value("retryDelay", r.probeRetryDelay);
-        return r;
-    } catch (const std::exception& e) {
-        log.Write("Ads: " + file.string() + ": " + e.what());
-        return d;
-    }
+    constexpr float kLongest = 3600.0f;
+    AdsData r;
+    const DataFile data = DataFile::Read(file, log, "Ads", "using built-in settings");
+    const DataNode j = data.Root();
+    r.autoCloseAfter = j.Number("autoCloseAfter", r.autoCloseAfter, -1.0f, kLongest);  // -1: never
+    for (const auto& [name, net] : j.Members("networks")) r.networks[name] = ParseNetwork(net);
+    const DataNode am = j.Section("AdManager");
+    r.AppID = am.Text("AppID", r.AppID);
+    r.FullScreenID = am.Text("FullScreenID", r.FullScreenID);
+    r.InterstitialTestID = am.Text("TestID", r.InterstitialTestID);
+    r.interstitialIsTest = am.Flag("isTest", r.interstitialIsTest);
+    const DataNode rw = j.Section("OWReward");
+    r.RewardedID = rw.Text("RewardedID", r.RewardedID);
+    r.RewardedAlternateID = rw.Text("RewardedAlternateID", r.RewardedAlternateID);
+    r.RewardedTestID = rw.Text("TestID", r.RewardedTestID);
+    r.rewardedIsTest = rw.Flag("isTest", r.rewardedIsTest);
+    const DataNode yi = j.Section("YandexFullScreenAd");
+    r.yandexInterstitialId = yi.Text("adUnitId", r.yandexInterstitialId);
+    r.yandexInterstitialTestId = yi.Text("TestadUnitId", r.yandexInterstitialTestId);
+    r.yandexIsTest = yi.Flag("isTest", r.yandexIsTest);
+    const DataNode yr = j.Section("YandexRewardedAd");
+    r.yandexRewardedId = yr.Text("adUnitId", r.yandexRewardedId);
+    r.yandexRewardedTestId = yr.Text("TestadUnitId", r.yandexRewardedTestId);
+    r.yandexRewardedIsTest = yr.Flag("isTest", r.yandexRewardedIsTest);
+    r.yandexRetryDelay = yr.Number("retryDelay", r.yandexRetryDelay, 0.0f, kLongest);
+    r.yandexMaxRetryDelay = yr.Number("maxRetryDelay", r.yandexMaxRetryDelay, 0.0f, kLongest);
+    r.exitAdDelay = j.Section("ShowAdMob").Number("delay", r.exitAdDelay, 0.0f, kLongest);
+    const DataNode cc = j.Section("CheckConnection");
+    r.probeUrl = cc.Text("url", r.probeUrl);
+    r.isCheckingConnection = cc.Flag("isCheckingConnection", r.isCheckingConnection);
+    r.probeTimeout = cc.Number("timeout", r.probeTimeout, 0.1f, kLongest);
+    r.probeInterval = cc.Number("interval", r.probeInterval, 0.1f, kLongest);
+    r.probeErrorDelay = cc.Number("errorDelay", r.probeErrorDelay, 0.0f, kLongest);
+    r.probeRetryDelay = cc.Number("retryDelay", r.probeRetryDelay, 0.0f, kLongest);
+    return r;
 }
 
 AdsData LoadAdsData(World& world) { return LoadAdsData(Localization::DataDir() / "ads.json", world.GetLog()); }
@@ -217,13 +171,11 @@ Ref<OWReward> AddRewardedAds(World& world, GameObject& canvas, const AdsData& da
     yandex.maxRetryDelay = data.yandexMaxRetryDelay;
     yandex.rewardManager = &reward;
 
-    GameObject& noAds = Popup(world, "NoAds", canvas, {900, 420});
-    Term(world, "NoAdsText", noAds, {0, 70}, {820, 160}, "NoAdsAvailable", 44);
-    ObjectRef noAdsRef = noAds.Ref();
-    TermButton(world, "NoAdsCloseButton", noAds, {0, -120}, "Close", "CloseNoAds", [noAdsRef] {
-        if (GameObject* p = noAdsRef.Get()) p->SetActive(false);
-    });
-    reward.NoAds = noAdsRef;
+    const UiKit ui{world};
+    GameObject& noAds = Popup(ui, "NoAds", canvas, {900, 420});
+    ui.Label("NoAdsText", noAds, {.term = "NoAdsAvailable", .offset = {0, 70}, .size = {820, 160}, .fontSize = 44});
+    CardButton(ui, "NoAdsCloseButton", noAds, {0, -120}, "Close", "CloseNoAds", Hide(noAds));
+    reward.NoAds = noAds.Ref();
     return &reward;
 }
 
@@ -243,31 +195,30 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
     check.retryDelay = data.probeRetryDelay;
 
     // A small status dot in the top-right corner, under the pause button rather than over it.
-    GameObject& dot = Element(world, "connectedSprite", root, {1, 1}, {-71, -150}, {28, 28});
-    auto& img = dot.AddComponent<Image>();
-    img.color = check.disconnectedColor;
-    img.raycastTarget = false;
-    check.connectedSprite = &img;
+    const UiKit ui{world};
+    check.connectedSprite = &ui.Picture("connectedSprite", root,
+                                        {.anchor = {1, 1},
+                                         .offset = {-71, -150},
+                                         .size = {28, 28},
+                                         .color = check.disconnectedColor,
+                                         .raycastTarget = false});
 
-    GameObject& indicator =
-        Element(world, "connectingIndicator", root, {1, 1}, {-110, -142}, {360, 44});
-    auto& t = indicator.AddComponent<Text>();
-    t.fontSize = 28;
-    t.alignment = TextAnchor::MiddleRight;
-    t.raycastTarget = false;
-    indicator.AddComponent<LocalizedText>("Connecting");
-    indicator.SetActive(false);
-    check.connectingIndicator = indicator.Ref();
+    check.connectingIndicator = ui.Label("connectingIndicator", root,
+                                         {.term = "Connecting",
+                                          .anchor = {1, 1},
+                                          .offset = {-110, -142},
+                                          .size = {360, 44},
+                                          .fontSize = 28,
+                                          .align = TextAnchor::MiddleRight,
+                                          .active = false})
+                                    .GetGameObject()
+                                    .Ref();
 
-    GameObject& popup = Popup(world, "retryPopup", root, {1000, 460});
-    Term(world, "RetryText", popup, {0, 80}, {900, 180}, "NoConnection", 46);
-    CheckConnection* c = &check;
-    Ref<CheckConnection> ref(c);
-    TermButton(world, "RetryButton", popup, {0, -130}, "Retry", "RetryNow", [ref] {
-        if (CheckConnection* cc = ref.Get()) cc->RetryNow();
-    });
+    GameObject& popup = Popup(ui, "retryPopup", root, {1000, 460});
+    ui.Label("RetryText", popup, {.term = "NoConnection", .offset = {0, 80}, .size = {900, 180}, .fontSize = 46});
+    CardButton(ui, "RetryButton", popup, {0, -130}, "Retry", "RetryNow", Call(check, &CheckConnection::RetryNow));
     check.retryPopup = popup.Ref();
-    return ref;
+    return &check;
 }
 
 }  // namespace sl::content

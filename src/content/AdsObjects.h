@@ -59,8 +59,9 @@ struct AdsData {
           probeRetryDelay = 2.0f;
 };
 
-// data/ads.json (or another file). A file that cannot be read, or a value of the wrong kind,
-// logs one "Ads: ..." line and leaves the defaults.
+// data/ads.json (or another file). A file that cannot be read logs one "Ads: ..." line and
+// gives the defaults; a value of the wrong type or out of range keeps its default, with one
+// line naming it.
 AdsData LoadAdsData(const std::filesystem::path& file, Log& log);
 AdsData LoadAdsData(World& world);
 

@@ -10,17 +10,15 @@
 
 #include "content/AudioObjects.h"
 
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "audio/AutoHide.h"
 #include "audio/MusicManager.h"
 #include "audio/MusicPlayer.h"
+#include "content/UiKit.h"
+#include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
@@ -61,35 +59,32 @@ struct AudioSettings {
 
 AudioSettings LoadAudioSettings(World& world) {
     AudioSettings s;
-    const auto path = Localization::DataDir() / "audio.json";
-    std::ifstream in(path);
-    if (!in) {
-        world.GetLog().Write("Audio: cannot read " + path.string());
-        return s;
-    }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        for (const auto& c : j.value("cues", nlohmann::json::array()))
-            s.cues.push_back(
-                {c.at("name").get<std::string>(), c.value("clip", c.at("name").get<std::string>()),
-                 c.value("volume", 1.0f), c.value("loop", false), c.value("ignorePause", false)});
-        if (auto m = j.find("music"); m != j.end()) {
-            s.musicVolume = m->value("volume", s.musicVolume);
-            s.trackDelay = m->value("delay", s.trackDelay);
-            s.barShowTime = m->value("barShowTime", s.barShowTime);
-            for (const auto& t : m->value("tracks", nlohmann::json::array()))
-                s.tracks.push_back({t.at("name").get<std::string>(),
-                                    t.at("clip").get<std::string>(),
-                                    t.value("cover", std::string())});
+    const DataFile file =
+        DataFile::Read(Localization::DataDir() / "audio.json", world.GetLog(), "Audio", "no cues and no music");
+    const DataNode j = file.Root();
+    for (const DataNode& c : j.List("cues")) {
+        if (!c.Has("name")) {
+            c.Report("", "has no name; left out");
+            continue;
         }
-        if (auto c = j.find("career"); c != j.end()) {
-            s.careerClip = c->value("clip", std::string());
-            s.careerLoop = c->value("loop", true);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        world.GetLog().Write("Audio: " + path.string() + ": " + e.what());
-        return AudioSettings{};
+        const std::string name = c.Text("name", "");
+        s.cues.push_back({name, c.Text("clip", name), c.Number("volume", 1.0f, 0.0f, 1.0f), c.Flag("loop", false),
+                          c.Flag("ignorePause", false)});
     }
+    const DataNode m = j.Section("music");
+    s.musicVolume = m.Number("volume", s.musicVolume, 0.0f, 1.0f);
+    s.trackDelay = m.Number("delay", s.trackDelay, 0.0f, 60.0f);
+    s.barShowTime = m.Number("barShowTime", s.barShowTime, 0.0f, 60.0f);
+    for (const DataNode& t : m.List("tracks")) {
+        if (!t.Has("name") || !t.Has("clip")) {
+            t.Report("", "needs a name and a clip; left out");
+            continue;
+        }
+        s.tracks.push_back({t.Text("name", ""), t.Text("clip", ""), t.Text("cover", "")});
+    }
+    const DataNode c = j.Section("career");
+    s.careerClip = c.Text("clip", s.careerClip);
+    s.careerLoop = c.Flag("loop", s.careerLoop);
     return s;
 }
 
@@ -112,52 +107,14 @@ AudioClipRef Clip(World& world, const std::string& clip, const std::string& what
 // [UI helpers]
 // ============================================================================================
 
-const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.88f};
-const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
-const Color kMuteColor{0.9f, 0.2f, 0.2f, 1.0f};
-
-GameObject& Element(World& w, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset,
-                    Vec2 size, bool active = true) {
-    GameObject& o = w.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.SetAnchor(anchor);
-    rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    o.SetActive(active);
-    return o;
-}
-
-Image& Picture(GameObject& o, const std::string& sprite, const Color& color) {
-    auto& image = o.AddComponent<Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-Text& Label(World& w, const std::string& name, GameObject& parent, const std::string& text,
-            Vec2 size, float fontSize, TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject& o = Element(w, name, parent, {0.5f, 0.5f}, {0, 0}, size);
-    Text& t = o.AddComponent<Text>();
-    t.SetPlainText(text);
-    t.fontSize = fontSize;
-    t.alignment = align;
-    t.raycastTarget = false;
-    return t;
-}
-
-// A button with a symbol for a caption, bound to one music-player operation. A click after the
-// player went away does nothing.
-GameObject& MakeButton(World& w, const std::string& name, GameObject& parent,
-                       const std::string& symbol, Vec2 anchor, Vec2 offset, Vec2 size,
-                       MusicPlayer& player, const char* operation, void (MusicPlayer::*op)(),
-                       bool active = true) {
-    GameObject& o = Element(w, name, parent, anchor, offset, size, active);
-    Picture(o, name, kButtonColor);
-    o.AddComponent<Button>().onClick.AddListener(operation, [ref = Ref<MusicPlayer>(&player), op] {
-        if (MusicPlayer* p = ref.Get()) (p->*op)();
-    });
-    Label(w, "Label", o, symbol, size, 48);
+// A key of the music player: a symbol for a caption, bound to one of the player's operations.
+// Its picture is named after the key, so the front end draws each key's own glyph.
+GameObject& Key(const UiKit& ui, const std::string& name, GameObject& parent, const std::string& symbol, Vec2 offset,
+                Vec2 size, MusicPlayer& player, const char* operation, void (MusicPlayer::*op)(), bool active = true) {
+    GameObject& o = ui.MakeButton(name, parent, {.anchor = {0.5f, 0}, .offset = offset, .size = size, .sprite = name, .active = active},
+                                  operation, Call(player, op))
+                        .GetGameObject();
+    ui.Label("Label", o, {.text = symbol, .size = size, .fontSize = 48, .plain = true});
     return o;
 }
 
@@ -200,26 +157,20 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
     }
 
     // ---- The now-playing bar: tapping it opens the panel -----------------------------------
-    GameObject& bar = Element(world, "Musicbar", canvas, {0.5f, 1}, {0, -170}, {640, 110}, false);
-    Picture(bar, "Musicbar", kPanelColor);
-    bar.AddComponent<Button>().onClick.AddListener("ShowMusicPlayer",
-                                                   [ref = Ref<MusicPlayer>(&player)] {
-                                                       if (MusicPlayer* p = ref.Get())
-                                                           p->ShowMusicPlayer();
-                                                   });
+    const UiKit ui{world};
+    GameObject& bar = ui.Panel("Musicbar", canvas,
+                               {.anchor = {0.5f, 1}, .offset = {0, -170}, .size = {640, 110}, .sprite = "Musicbar", .active = false});
+    bar.AddComponent<Button>().onClick.AddListener("ShowMusicPlayer", Call(player, &MusicPlayer::ShowMusicPlayer));
     bar.AddComponent<AutoHide>().ShowTime = s.barShowTime;
-    GameObject& barCover = Element(world, "musicBarImage", bar, {0, 0.5f}, {12, 0}, {90, 90});
-    player.musicBarImage = &Picture(barCover, "", Color::White());
-    barCover.GetComponent<Image>()->raycastTarget = false;
-    GameObject& nameBox = Element(world, "trackNameBox", bar, {0, 0.5f}, {120, 0}, {500, 90});
+    player.musicBarImage =
+        &ui.Picture("musicBarImage", bar, {.anchor = {0, 0.5f}, .offset = {12, 0}, .size = {90, 90}, .raycastTarget = false});
+    GameObject& nameBox = ui.Element("trackNameBox", bar, {0, 0.5f}, {120, 0}, {500, 90});
     player.trackNameText =
-        &Label(world, "trackNameText", nameBox, "", {500, 90}, 40, TextAnchor::MiddleLeft);
+        &ui.Label("trackNameText", nameBox, {.size = {500, 90}, .align = TextAnchor::MiddleLeft, .plain = true});
     player.Musicbar = &bar;
 
     // ---- The player panel -----------------------------------------------------------------
-    GameObject& panel =
-        Element(world, "musicPlayer", canvas, {0.5f, 0.5f}, {0, 0}, {820, 640}, false);
-    Picture(panel, "MusicPlayerPanel", kPanelColor);
+    GameObject& panel = ui.Panel("musicPlayer", canvas, {.size = {820, 640}, .sprite = "MusicPlayerPanel", .active = false});
     auto& anim = panel.AddComponent<Animation>();
     anim.AddClip("MusicPlayerOpen", 0.25f);
     anim.unscaledTime = true;  // it opens and closes over a paused game too
@@ -227,30 +178,31 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
     player.panelClip = "MusicPlayerOpen";
     player.musicPlayer = &panel;
 
-    GameObject& cover = Element(world, "musicImage", panel, {0.5f, 1}, {0, -40}, {340, 340});
-    player.musicImage = &Picture(cover, "", Color::White());
-    GameObject& icon = Element(world, "muteIcon", panel, {0.5f, 1}, {200, -40}, {70, 70}, false);
-    Picture(icon, "MuteIcon", kMuteColor);  // the front end draws a crossed speaker on it
-    player.muteIcon = &icon;
+    player.musicImage = &ui.Picture("musicImage", panel, {.anchor = {0.5f, 1}, .offset = {0, -40}, .size = {340, 340}});
+    // The front end draws a crossed speaker on it.
+    player.muteIcon = &ui.Picture("muteIcon", panel,
+                                  {.sprite = "MuteIcon",
+                                   .anchor = {0.5f, 1},
+                                   .offset = {200, -40},
+                                   .size = {70, 70},
+                                   .color = kMutedColor,
+                                   .active = false})
+                           .GetGameObject();
 
-    const Vec2 row{0.5f, 0}, key{170, 120};
-    MakeButton(world, "PreviousButton", panel, "|<<", row, {-230, 150}, key, player,
-               "PreviousButton", &MusicPlayer::PreviousButton);
-    player.pauseButton = &MakeButton(world, "pauseButton", panel, "||", row, {0, 150}, key, player,
-                                     "PauseButton", &MusicPlayer::PauseButton);
-    player.playButton = &MakeButton(world, "playButton", panel, ">", row, {0, 150}, key, player,
-                                    "PlayButton", &MusicPlayer::PlayButton, false);
-    MakeButton(world, "NextButton", panel, ">>|", row, {230, 150}, key, player, "NextButton",
-               &MusicPlayer::NextButton);
+    const Vec2 key{170, 120};
+    Key(ui, "PreviousButton", panel, "|<<", {-230, 150}, key, player, "PreviousButton", &MusicPlayer::PreviousButton);
+    player.pauseButton =
+        &Key(ui, "pauseButton", panel, "||", {0, 150}, key, player, "PauseButton", &MusicPlayer::PauseButton);
+    player.playButton =
+        &Key(ui, "playButton", panel, ">", {0, 150}, key, player, "PlayButton", &MusicPlayer::PlayButton, false);
+    Key(ui, "NextButton", panel, ">>|", {230, 150}, key, player, "NextButton", &MusicPlayer::NextButton);
     // The unmute face lies over the mute button while muted.
-    MakeButton(world, "MuteMusicButton", panel, "<)))", row, {-130, 30}, {200, 90}, player,
-               "MutePlayer", &MusicPlayer::MutePlayer);
-    GameObject& unmute = MakeButton(world, "MuteButton", panel, "<x", row, {-130, 30}, {200, 90},
-                                    player, "UnMutePlayer", &MusicPlayer::UnMutePlayer, false);
-    unmute.GetComponent<Image>()->color = kMuteColor;
+    Key(ui, "MuteMusicButton", panel, "<)))", {-130, 30}, {200, 90}, player, "MutePlayer", &MusicPlayer::MutePlayer);
+    GameObject& unmute =
+        Key(ui, "MuteButton", panel, "<x", {-130, 30}, {200, 90}, player, "UnMutePlayer", &MusicPlayer::UnMutePlayer, false);
+    unmute.GetComponent<Image>()->color = kMutedColor;
     player.MuteButton = &unmute;
-    MakeButton(world, "CloseButton", panel, "X", row, {130, 30}, {200, 90}, player,
-               "HideMusicPlayer", &MusicPlayer::HideMusicPlayer);
+    Key(ui, "CloseButton", panel, "X", {130, 30}, {200, 90}, player, "HideMusicPlayer", &MusicPlayer::HideMusicPlayer);
     return player;
 }
 

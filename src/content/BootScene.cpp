@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ReferenceCheck.h"
 #include "platform/World.h"
 
 namespace sl::content {
@@ -26,6 +27,7 @@ Sequence BootBeacon::Tick() {
 void BuildBootScene(World& world) {
     GameObject& beacon = world.CreateObject("Beacon");
     beacon.AddComponent<BootBeacon>();
+    CheckSceneReferences(world, "Boot");
 }
 
 }  // namespace sl::content

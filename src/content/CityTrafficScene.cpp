@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/city/CityBuilder.h"
+#include "platform/ReferenceCheck.h"
 #include "platform/World.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/Camera.h"
@@ -85,6 +86,7 @@ void BuildCityTrafficScene(World& world) {
         director.AddComponent<CourseLooper>(Ref<VehicleController>(&car), points[k], facing,
                                             course.WaypointContainer);
     }
+    CheckSceneReferences(world, "CityTraffic");
 }
 
 }  // namespace sl::content

@@ -1,11 +1,9 @@
 #include "content/LoadingScene.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
+#include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ReferenceCheck.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "content/AdsObjects.h"
+#include "content/UiKit.h"
 #include "world/LoadingScreen.h"
 
 namespace sl::content {
@@ -20,15 +19,9 @@ namespace sl::content {
 namespace {
 
 int ReadLoadingDelay(World& world, int fallback) {
-    const auto path = Localization::DataDir() / "world.json";
-    std::ifstream in(path);
-    if (!in) return fallback;
-    try {
-        return nlohmann::json::parse(in).value("loadingDelay", fallback);
-    } catch (const nlohmann::json::exception& e) {
-        world.GetLog().Write("OWLoading: " + path.string() + ": " + e.what());
-        return fallback;
-    }
+    const DataFile file = DataFile::Read(Localization::DataDir() / "world.json", world.GetLog(), "OWLoading",
+                                         "using the built-in delay");
+    return file.Root().Int("loadingDelay", fallback, 0, 60);
 }
 
 }  // namespace
@@ -42,19 +35,21 @@ void BuildOWLoadingScene(World& world) {
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>().Stretch();
 
-    GameObject& screen = world.CreateObject("LoadingScreen", &canvas);
-    screen.AddComponent<RectTransform>().Stretch();
-    screen.AddComponent<Image>().color = Color::Black();
+    const UiKit ui{world};
+    GameObject& screen = ui.Fill("LoadingScreen", canvas);
+    ui.Picture(screen, "", Color::Black());
     auto& loader = screen.AddComponent<LoadingScreen>();
     loader.SceneToLoad = "OpenWorld";
     loader.LoadDelay = ReadLoadingDelay(world, loader.LoadDelay);
 
+    // Centred on a point a fifth of the way up (the kit's labels pivot on their anchor instead).
     GameObject& label = world.CreateObject("LoadingLabel", &screen);
     auto& rt = label.AddComponent<RectTransform>();
     rt.SetAnchor({0.5f, 0.2f});
     rt.sizeDelta = {800, 100};
     label.AddComponent<Text>().fontSize = 56.0f;
     label.AddComponent<LocalizedText>("Loading");
+    CheckSceneReferences(world, "OWLoading");
 }
 
 }  // namespace sl::content

@@ -16,8 +16,8 @@ class GameplayManager;
 
 namespace sl::content {
 
-// Builds the scene into the world. Every reference the hub is given is checked; a missing one
-// logs "OpenWorld: missing reference <field>".
+// Builds the scene into the world, then asks every component of it for the references it
+// requires: a missing one logs "OpenWorld: missing reference <Component>.<field>".
 void BuildOpenWorldScene(World& world);
 
 }  // namespace sl::content

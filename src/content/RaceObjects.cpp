@@ -2,37 +2,30 @@
 //
 // Index:
 //   [Settings]    data/race.json
-//   [UI helpers]  panels, labels, buttons
 //   [Courses]     the chain's triggers and each course's AI finish
 //   [HUD]         countdown, banner, objective, bonus notice, finish screen, leave prompt,
 //                 tutorials
 //   [Places]      delivery and cop-smash places, the collider switch
-//   [Entry]       AddRaceObjects and the reference check
+//   [Entry]       AddRaceObjects
 
 #include "content/RaceObjects.h"
 
 #include "content/UiKit.h"
 
 #include <algorithm>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "content/city/CityLayout.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/ColliderReset.h"
+#include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/LocalizedText.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "world/GameplayManager.h"
 
@@ -57,77 +50,14 @@ struct RaceSettings {
 
 RaceSettings LoadRaceSettings(World& world) {
     RaceSettings s;
-    const auto path = Localization::DataDir() / "race.json";
-    std::ifstream in(path);
-    if (!in) {
-        world.GetLog().Write("OpenWorld: cannot read " + path.string() + "; races use built-in settings");
-        return s;
-    }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        s.countMax = j.value("countMax", s.countMax);
-        s.aiFinishDepth = j.value("aiFinishDepth", s.aiFinishDepth);
-        if (auto it = j.find("voiceLines"); it != j.end())
-            for (const auto& line : *it) s.voiceLines.push_back({line.at("checkpoint").get<int>(), line.at("cue").get<std::string>()});
-    } catch (const nlohmann::json::exception& e) {
-        world.GetLog().Write("OpenWorld: " + path.string() + ": " + e.what() + "; races use built-in settings");
-        return RaceSettings{};
-    }
+    const DataFile file = DataFile::Read(Localization::DataDir() / "race.json", world.GetLog(), "OpenWorld",
+                                         "races use built-in settings");
+    const DataNode j = file.Root();
+    s.countMax = j.Int("countMax", s.countMax, 1, 9);
+    s.aiFinishDepth = j.Number("aiFinishDepth", s.aiFinishDepth, 0.5f, 100.0f);
+    for (const DataNode& line : j.List("voiceLines"))
+        s.voiceLines.push_back({line.Int("checkpoint", 0, -100, 100), line.Text("cue", "")});
     return s;
-}
-
-// ============================================================================================
-// [UI helpers]
-// ============================================================================================
-
-const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.88f};
-const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
-const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
-
-// The shared kit plus this builder's own shapes of label and button.
-struct Ui : UiKit {
-    GameObject& Panel(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                      bool active = true) {
-        GameObject& o = Element(name, parent, anchor, offset, size, active);
-        auto& image = o.AddComponent<Image>();
-        image.sprite = "Panel";
-        image.color = kPanelColor;
-        return o;
-    }
-    // A label whose text the game sets.
-    Text& Label(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
-                const std::string& initial = {}) {
-        GameObject& o = Element(name, parent, {0.5f, 0.5f}, offset, size);
-        Text& text = o.AddComponent<Text>(initial);
-        text.fontSize = fontSize;
-        text.raycastTarget = false;
-        return text;
-    }
-    // A label showing a localized term.
-    Text& Term(const std::string& name, GameObject& parent, const std::string& term, Vec2 offset, Vec2 size,
-               float fontSize) {
-        Text& text = Label(name, parent, offset, size, fontSize);
-        text.GetGameObject().AddComponent<LocalizedText>(term);
-        return text;
-    }
-    Button& MakeButton(const std::string& name, GameObject& parent, const std::string& caption, Vec2 offset,
-                       Vec2 size, const std::string& operation, std::function<void()> call, bool active = true) {
-        GameObject& o = Element(name, parent, {0.5f, 0.5f}, offset, size, active);
-        auto& image = o.AddComponent<Image>();
-        image.sprite = "Button";
-        image.color = kButtonColor;
-        auto& button = o.AddComponent<Button>();
-        Term("Label", o, caption, {0, 0}, size, 48);
-        button.onClick.AddListener(operation, std::move(call));
-        return button;
-    }
-};
-
-// A hub operation behind a weak reference: a click after the scene went away does nothing.
-std::function<void()> Call(GameplayManager& hub, void (GameplayManager::*op)()) {
-    return [ref = Ref<GameplayManager>(&hub), op] {
-        if (GameplayManager* h = ref.Get()) (h->*op)();
-    };
 }
 
 // ============================================================================================
@@ -183,65 +113,74 @@ void WireCourse(World& world, const RaceData& race, GameplayManager& hub, const 
 // [HUD]
 // ============================================================================================
 
-void BuildCountdown(Ui& ui, GameObject& canvas, GameplayManager& hub, int countMax) {
+// The race screens' buttons carry a larger caption than the menus'.
+constexpr float kRaceCaption = 48.0f;
+
+void BuildCountdown(const UiKit& ui, GameObject& canvas, GameplayManager& hub, int countMax) {
     GameObject& group = ui.Element("CountDownUI", canvas, {0.5f, 0.5f}, {0, 120}, {600, 400});
     hub.CountDownUI.clear();
     for (int i = 0; i <= countMax; ++i) {
         GameObject& panel = ui.Element("CountDown" + std::to_string(i), group, {0.5f, 0.5f}, {0, 0}, {600, 400}, false);
-        Text& text = i == 0 ? ui.Term("Label", panel, "CountdownGo", {0, 0}, {600, 400}, 260)
-                            : ui.Label("Label", panel, {0, 0}, {600, 400}, 320, std::to_string(i));
-        text.color = kAccent;
+        if (i == 0)
+            ui.Label("Label", panel, {.term = "CountdownGo", .size = {600, 400}, .fontSize = 260, .color = kHighlightColor});
+        else
+            ui.Label("Label", panel,
+                     {.text = std::to_string(i), .size = {600, 400}, .fontSize = 320, .color = kHighlightColor});
         hub.CountDownUI.push_back(&panel);
     }
 }
 
-void BuildBanner(Ui& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& banner = ui.Panel("RaceInfoMainUI", canvas, {0.5f, 0.5f}, {0, 180}, {1400, 420}, false);
+void BuildBanner(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
+    GameObject& banner = ui.Panel("RaceInfoMainUI", canvas, {.offset = {0, 180}, .size = {1400, 420}, .active = false});
     hub.RaceInfoMainUI = &banner;
-    hub.RaceInfoScribbleText = &ui.Label("RaceInfoScribbleText", banner, {0, 110}, {1300, 150}, 120);
-    hub.RaceInfoScribbleText->color = kAccent;
-    hub.RaceInfoText = &ui.Label("RaceInfoText", banner, {0, -20}, {1300, 90}, 64);
-    hub.RaceBottomText = &ui.Label("RaceBottomText", banner, {0, -140}, {1300, 80}, 44);
+    hub.RaceInfoScribbleText = &ui.Label(
+        "RaceInfoScribbleText", banner, {.offset = {0, 110}, .size = {1300, 150}, .fontSize = 120, .color = kHighlightColor});
+    hub.RaceInfoText = &ui.Label("RaceInfoText", banner, {.offset = {0, -20}, .size = {1300, 90}, .fontSize = 64});
+    hub.RaceBottomText = &ui.Label("RaceBottomText", banner, {.offset = {0, -140}, .size = {1300, 80}, .fontSize = 44});
 }
 
-void BuildObjective(Ui& ui, GameObject& canvas, GameplayManager& hub) {
+void BuildObjective(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     if (!hub.ObjectivesTag) {
-        GameObject& tag = ui.Panel("ObjectivesTag", canvas, {0.5f, 1}, {0, -190}, {900, 90}, false);
+        GameObject& tag = ui.Panel("ObjectivesTag", canvas,
+                                   {.anchor = {0.5f, 1}, .offset = {0, -190}, .size = {900, 90}, .active = false});
         hub.ObjectivesTag = &tag;
-        hub.ObjectiveLabel = &ui.Label("ObjectiveLabel", tag, {0, 0}, {880, 80}, 40);
+        hub.ObjectiveLabel = &ui.Label("ObjectiveLabel", tag, {.size = {880, 80}});
     }
     if (!hub.ScoreNotification) {
-        GameObject& bonus = ui.Panel("ScoreNotification", canvas, {0.5f, 0.5f}, {0, 330}, {700, 100}, false);
+        GameObject& bonus = ui.Panel("ScoreNotification", canvas, {.offset = {0, 330}, .size = {700, 100}, .active = false});
         hub.ScoreNotification = &bonus;
-        hub.ScoreLabel = &ui.Label("ScoreLabel", bonus, {0, 0}, {680, 90}, 48);
+        hub.ScoreLabel = &ui.Label("ScoreLabel", bonus, {.size = {680, 90}, .fontSize = 48});
     }
 }
 
-void BuildFinishScreen(Ui& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& screen = ui.Panel("FinishScreen", canvas, {0.5f, 0.5f}, {0, 0}, {1920, 1080}, false);
+void BuildFinishScreen(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
+    GameObject& screen = ui.Panel("FinishScreen", canvas, {.size = {1920, 1080}, .active = false});
     hub.FinishScreen = &screen;
-    hub.FinishScribbleText = &ui.Label("FinishScribbleText", screen, {0, 250}, {1500, 180}, 140);
-    hub.FinishScribbleText->color = kAccent;
-    hub.FinishMainText = &ui.Label("FinishMainText", screen, {0, 90}, {1500, 100}, 70);
-    hub.RetryButton = &ui.MakeButton("RetryButton", screen, "Retry", {-300, -220}, {480, 140}, "RetryMission",
-                                     Call(hub, &GameplayManager::RetryMission), false);
-    ui.MakeButton("ContinueButton", screen, "Continue", {300, -220}, {480, 140}, "FinishScreenContinue",
-                  Call(hub, &GameplayManager::FinishScreenContinue));
+    hub.FinishScribbleText = &ui.Label(
+        "FinishScribbleText", screen, {.offset = {0, 250}, .size = {1500, 180}, .fontSize = 140, .color = kHighlightColor});
+    hub.FinishMainText = &ui.Label("FinishMainText", screen, {.offset = {0, 90}, .size = {1500, 100}, .fontSize = 70});
+    hub.RetryButton = &ui.MakeButton(
+        "RetryButton", screen,
+        {.caption = "Retry", .offset = {-300, -220}, .size = {480, 140}, .captionSize = kRaceCaption, .active = false},
+        "RetryMission", Call(hub, &GameplayManager::RetryMission));
+    ui.MakeButton("ContinueButton", screen,
+                  {.caption = "Continue", .offset = {300, -220}, .size = {480, 140}, .captionSize = kRaceCaption},
+                  "FinishScreenContinue", Call(hub, &GameplayManager::FinishScreenContinue));
 }
 
-void BuildLeavePrompt(Ui& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& popup = ui.Panel("MissionLeavePopup", canvas, {0.5f, 0.5f}, {0, 0}, {1000, 460}, false);
+void BuildLeavePrompt(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
+    GameObject& popup = ui.Panel("MissionLeavePopup", canvas, {.size = {1000, 460}, .active = false});
     hub.MissionLeavePopup = &popup;
-    ui.Term("Label", popup, "LeaveMissionPrompt", {0, 110}, {940, 160}, 48);
-    ui.MakeButton("LeaveButton", popup, "LeaveMission", {-230, -120}, {400, 130}, "LeaveMissionAndRestart",
-                  Call(hub, &GameplayManager::LeaveMissionAndRestart));
-    ui.MakeButton("StayButton", popup, "StayInMission", {230, -120}, {400, 130}, "HideMissionLeavePopup",
-                  [ref = ObjectRef(&popup)] {
-                      if (GameObject* p = ref.Get()) p->SetActive(false);
-                  });
+    ui.Label("Label", popup, {.term = "LeaveMissionPrompt", .offset = {0, 110}, .size = {940, 160}, .fontSize = 48});
+    ui.MakeButton("LeaveButton", popup,
+                  {.caption = "LeaveMission", .offset = {-230, -120}, .size = {400, 130}, .captionSize = kRaceCaption},
+                  "LeaveMissionAndRestart", Call(hub, &GameplayManager::LeaveMissionAndRestart));
+    ui.MakeButton("StayButton", popup,
+                  {.caption = "StayInMission", .offset = {230, -120}, .size = {400, 130}, .captionSize = kRaceCaption},
+                  "HideMissionLeavePopup", Hide(popup));
 }
 
-void BuildTutorials(Ui& ui, GameObject& canvas, GameplayManager& hub) {
+void BuildTutorials(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     const struct {
         const char* name;
         const char* term;
@@ -251,10 +190,11 @@ void BuildTutorials(Ui& ui, GameObject& canvas, GameplayManager& hub) {
         {"CopSmashTutorial", "CopSmashTutorialText", &GameplayManager::CopSmashTutorial},
     };
     for (const auto& p : popups) {
-        GameObject& popup = ui.Panel(p.name, canvas, {0.5f, 0.5f}, {0, 0}, {1200, 600}, false);
-        ui.Term("Label", popup, p.term, {0, 90}, {1120, 320}, 44);
-        ui.MakeButton("OkButton", popup, "GotIt", {0, -200}, {420, 130}, "HideTutorialPopup",
-                      Call(hub, &GameplayManager::HideTutorialPopup));
+        GameObject& popup = ui.Panel(p.name, canvas, {.size = {1200, 600}, .active = false});
+        ui.Label("Label", popup, {.term = p.term, .offset = {0, 90}, .size = {1120, 320}, .fontSize = 44});
+        ui.MakeButton("OkButton", popup,
+                      {.caption = "GotIt", .offset = {0, -200}, .size = {420, 130}, .captionSize = kRaceCaption},
+                      "HideTutorialPopup", Call(hub, &GameplayManager::HideTutorialPopup));
         hub.*p.field = &popup;
     }
 }
@@ -276,44 +216,11 @@ void WirePlaces(World& world, GameObject& canvas, GameplayManager& hub, const Ci
     colliders.parentTransform = city.root;
 }
 
+}  // namespace
+
 // ============================================================================================
 // [Entry]
 // ============================================================================================
-
-void Require(World& world, bool present, const std::string& field) {
-    if (!present) world.GetLog().Write("OpenWorld: missing reference GameplayManager." + field);
-}
-
-void CheckRaceReferences(World& world, const GameplayManager& h) {
-#define SL_REQUIRE(field) Require(world, static_cast<bool>(h.field), #field)
-    SL_REQUIRE(RaceInfoMainUI);
-    SL_REQUIRE(RaceInfoText);
-    SL_REQUIRE(RaceInfoScribbleText);
-    SL_REQUIRE(RaceBottomText);
-    SL_REQUIRE(ObjectivesTag);
-    SL_REQUIRE(ObjectiveLabel);
-    SL_REQUIRE(ScoreNotification);
-    SL_REQUIRE(ScoreLabel);
-    SL_REQUIRE(FinishScreen);
-    SL_REQUIRE(FinishMainText);
-    SL_REQUIRE(FinishScribbleText);
-    SL_REQUIRE(RetryButton);
-    SL_REQUIRE(MissionLeavePopup);
-    SL_REQUIRE(DeliveryTutorial);
-    SL_REQUIRE(CopSmashTutorial);
-    SL_REQUIRE(DeliveryStausBase);
-#undef SL_REQUIRE
-    Require(world, !h.raceData.empty(), "raceData");
-    Require(world, !h.AICars.empty(), "AICars");
-    Require(world, static_cast<int>(h.CountDownUI.size()) == h.countMax + 1, "CountDownUI");
-    for (size_t i = 0; i < h.raceData.size(); ++i)
-        for (const std::string& missing : h.raceData[i].MissingReferences())
-            Require(world, false, "raceData[" + std::to_string(i) + "]." + missing);
-    for (size_t i = 0; i < h.AICars.size(); ++i)
-        Require(world, static_cast<bool>(h.AICars[i]), "AICars[" + std::to_string(i) + "]");
-}
-
-}  // namespace
 
 void AddRaceObjects(World& world, GameObject& canvas, GameplayManager& hub, const CityLayout& city,
                     const Ref<AudioManager>& audio) {
@@ -326,7 +233,7 @@ void AddRaceObjects(World& world, GameObject& canvas, GameplayManager& hub, cons
         for (const VoiceLine& line : settings.voiceLines)
             if (!audio->Has(line.cue)) world.GetLog().Write("OpenWorld: race voice line has no cue " + line.cue);
 
-    Ui ui{world};
+    const UiKit ui{world};
     BuildCountdown(ui, canvas, hub, settings.countMax);
     BuildBanner(ui, canvas, hub);
     BuildObjective(ui, canvas, hub);
@@ -334,7 +241,6 @@ void AddRaceObjects(World& world, GameObject& canvas, GameplayManager& hub, cons
     BuildLeavePrompt(ui, canvas, hub);
     BuildTutorials(ui, canvas, hub);
     WirePlaces(world, canvas, hub, city);
-    CheckRaceReferences(world, hub);
 }
 
 }  // namespace sl::content

@@ -25,9 +25,9 @@ namespace sl::content {
 
 struct CityLayout;
 
-// Adds everything under canvas (a canvas or an element of one) and wires hub. Every reference
-// it sets is checked: a missing one logs "OpenWorld: missing reference GameplayManager.<field>".
-// audio may be empty: the checkpoints are then silent.
+// Adds everything under canvas (a canvas or an element of one) and wires hub; the hub names
+// the references it requires, and the scene's check reports a missing one. audio may be
+// empty: the checkpoints are then silent.
 void AddRaceObjects(World& world, GameObject& canvas, GameplayManager& hub, const CityLayout& city,
                     const Ref<AudioManager>& audio);
 

@@ -34,8 +34,8 @@ struct RankData {
 };
 
 // data/rank.json (or another file); the default tables where the file has none. A table that is
-// empty or not strictly ascending, or a file that cannot be read, logs one "Rank: ..." line and
-// the default table is used.
+// empty, not strictly ascending or not whole numbers, or a file that cannot be read, logs one
+// "Rank: ..." line and the default table is used.
 RankData LoadRankData(const std::filesystem::path& file, Log& log);
 RankData LoadRankData(World& world);
 

@@ -2,23 +2,19 @@
 //
 // Index:
 //   [Settings]      data/rewards.json
-//   [UI helpers]    elements, panels, labels, buttons, self-hiding panels
 //   [Controllers]   the reward controller with its grants, the rank controller
 //   [Finish]        the double-reward offer, the free-reward offer, the unlock notice, the
 //                   video repair
 //   [Daily claim]   the daily screen on the main menu
 //   [Timer cards]   the cards screen, the car-won panel, the timer buttons
-//   [Entry]         AddRewardObjects and the reference check
+//   [Entry]         AddRewardObjects
 
 #include "content/RewardObjects.h"
 
 #include "content/UiKit.h"
 
-#include <fstream>
 #include <functional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "ads/OWReward.h"
 #include "audio/AudioManager.h"
@@ -26,6 +22,7 @@
 #include "content/RankObjects.h"
 #include "garage/CarRoster.h"
 #include "menus/MenuManager.h"
+#include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
@@ -33,7 +30,6 @@
 #include "platform/media/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/DailyClaim.h"
@@ -52,33 +48,22 @@ namespace sl::content {
 
 RewardsData LoadRewardsData(const std::filesystem::path& file, Log& log) {
     RewardsData d;
-    std::ifstream in(file);
-    if (!in) {
-        log.Write("Rewards: cannot read " + file.string() + "; using built-in rewards");
-        return d;
+    const DataFile data = DataFile::Read(file, log, "Rewards", "using built-in rewards");
+    constexpr int32_t kMostPaid = 1000000;
+    const DataNode daily = data.Root().Section("daily");
+    const auto values = daily.Ints("values", d.dailyValues, 0, kMostPaid);
+    const auto gold = daily.Flags("gold", d.dailyGold);
+    if (values.size() == DailyClaim::kDays && gold.size() == DailyClaim::kDays) {
+        d.dailyValues = values;
+        d.dailyGold = gold;
+    } else {
+        daily.Report("", "values and gold need " + std::to_string(DailyClaim::kDays) +
+                             " entries each; using built-in ones");
     }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        if (auto daily = j.find("daily"); daily != j.end()) {
-            const auto values = daily->value("values", d.dailyValues);
-            const auto gold = daily->value("gold", d.dailyGold);
-            if (values.size() == DailyClaim::kDays && gold.size() == DailyClaim::kDays) {
-                d.dailyValues = values;
-                d.dailyGold = gold;
-            } else {
-                log.Write("Rewards: " + file.string() + ": the daily tables need " +
-                          std::to_string(DailyClaim::kDays) + " entries each; using built-in ones");
-            }
-            d.freeCars = daily->value("freeCars", d.freeCars);
-        }
-        if (auto offers = j.find("offers"); offers != j.end()) {
-            d.offerCoins = offers->value("coins", d.offerCoins);
-            d.offerGold = offers->value("gold", d.offerGold);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        log.Write("Rewards: " + file.string() + ": " + e.what() + "; using built-in rewards");
-        return RewardsData{};
-    }
+    d.freeCars = daily.Texts("freeCars", d.freeCars);
+    const DataNode offers = data.Root().Section("offers");
+    d.offerCoins = offers.Int("coins", d.offerCoins, 0, kMostPaid);
+    d.offerGold = offers.Int("gold", d.offerGold, 0, kMostPaid);
     return d;
 }
 
@@ -87,72 +72,6 @@ RewardsData LoadRewardsData(World& world) {
 }
 
 namespace {
-
-// ============================================================================================
-// [UI helpers]
-// ============================================================================================
-
-const Color kPanelColor{0.04f, 0.05f, 0.08f, 0.92f};
-const Color kButtonColor{0.18f, 0.2f, 0.26f, 0.95f};
-const Color kAccent{1.0f, 0.69f, 0.0f, 1.0f};
-const Color kBlockerColor{0.0f, 0.0f, 0.0f, 0.6f};
-
-// The shared kit plus this builder's own shapes of label and button.
-struct Ui : UiKit {
-    GameObject& Panel(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, bool active = true) {
-        GameObject& o = Element(name, parent, {0.5f, 0.5f}, offset, size, active);
-        Picture(o, "Panel", kPanelColor);
-        return o;
-    }
-    Text& Label(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
-                const std::string& initial = {}) {
-        GameObject& o = Element(name, parent, {0.5f, 0.5f}, offset, size);
-        Text& text = o.AddComponent<Text>(initial);
-        text.fontSize = fontSize;
-        text.raycastTarget = false;
-        return text;
-    }
-    Text& Term(const std::string& name, GameObject& parent, const std::string& term, Vec2 offset, Vec2 size,
-               float fontSize) {
-        Text& text = Label(name, parent, offset, size, fontSize);
-        text.GetGameObject().AddComponent<LocalizedText>(term);
-        return text;
-    }
-    Button& MakeButton(const std::string& name, GameObject& parent, const std::string& caption, Vec2 anchor,
-                       Vec2 offset, Vec2 size, const std::string& operation, std::function<void()> call,
-                       bool active = true) {
-        GameObject& o = Element(name, parent, anchor, offset, size, active);
-        Picture(o, "Button", kButtonColor);
-        auto& button = o.AddComponent<Button>();
-        if (!caption.empty()) Term("Label", o, caption, {0, 0}, size, 44);
-        button.onClick.AddListener(operation, std::move(call));
-        return button;
-    }
-    Button& Centered(const std::string& name, GameObject& parent, const std::string& caption, Vec2 offset,
-                     Vec2 size, const std::string& operation, std::function<void()> call, bool active = true) {
-        return MakeButton(name, parent, caption, {0.5f, 0.5f}, offset, size, operation, std::move(call), active);
-    }
-};
-
-template <class T, class... Args>
-std::function<void()> Call(T& target, void (T::*op)(Args...), Args... args) {
-    return [ref = Ref<T>(&target), op, args...] {
-        if (T* t = ref.Get()) (t->*op)(args...);
-    };
-}
-
-template <class T>
-std::function<void()> Start(T& target, Sequence (T::*op)()) {
-    return [ref = Ref<T>(&target), op] {
-        if (T* t = ref.Get()) t->StartSequence((t->*op)());
-    };
-}
-
-std::function<void()> Hide(GameObject& o) {
-    return [ref = ObjectRef(&o)] {
-        if (GameObject* p = ref.Get()) p->SetActive(false);
-    };
-}
 
 // A panel that opens with a short clip, stays a while and closes itself.
 void SelfHiding(GameObject& panel, float showTime) {
@@ -185,46 +104,50 @@ void RankController(World& world, GameObject& canvas, GameplayManager& hub) {
 // [Finish]
 // ============================================================================================
 
-void BuildDoubleReward(Ui& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& popup = ui.Panel("DoubleRewardPopup", canvas, {0, 0}, {1100, 560}, false);
+void BuildDoubleReward(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
+    GameObject& popup = ui.Panel("DoubleRewardPopup", canvas, {.size = {1100, 560}, .active = false});
     hub.DoubleRewardPopup = &popup;
-    ui.Term("Title", popup, "DoubleRewardTitle", {0, 170}, {1040, 110}, 70).color = kAccent;
-    ui.Term("Offer", popup, "DoubleRewardOffer", {0, 50}, {1040, 100}, 44);
-    ui.Centered("WatchButton", popup, "WatchVideo", {0, -90}, {560, 140}, "ShowDoubleRewardAd",
-                Call(hub, &GameplayManager::ShowDoubleRewardAd));
-    hub.NoThanksButton = &ui.Centered("NoThanksButton", popup, "NoThanks", {0, -220}, {380, 90},
-                                      "DoubleRewardReceived", Call(hub, &GameplayManager::DoubleRewardReceived))
+    ui.Label("Title", popup,
+             {.term = "DoubleRewardTitle", .offset = {0, 170}, .size = {1040, 110}, .fontSize = 70, .color = kHighlightColor});
+    ui.Label("Offer", popup, {.term = "DoubleRewardOffer", .offset = {0, 50}, .size = {1040, 100}, .fontSize = 44});
+    ui.MakeButton("WatchButton", popup, {.caption = "WatchVideo", .offset = {0, -90}, .size = {560, 140}},
+                  "ShowDoubleRewardAd", Call(hub, &GameplayManager::ShowDoubleRewardAd));
+    hub.NoThanksButton = &ui.MakeButton("NoThanksButton", popup, {.caption = "NoThanks", .offset = {0, -220}, .size = {380, 90}},
+                                        "DoubleRewardReceived", Call(hub, &GameplayManager::DoubleRewardReceived))
                               .GetGameObject();
 }
 
-void BuildFreeRewards(Ui& ui, GameObject& canvas, GameplayManager& hub, OWReward& reward, const RewardsData& d) {
-    GameObject& popup = ui.Panel("VideoAdsPopup", canvas, {0, 0}, {1100, 560}, false);
+void BuildFreeRewards(const UiKit& ui, GameObject& canvas, GameplayManager& hub, OWReward& reward,
+                      const RewardsData& d) {
+    GameObject& popup = ui.Panel("VideoAdsPopup", canvas, {.size = {1100, 560}, .active = false});
     hub.VideoAdsPopup = &popup;
-    ui.Term("Title", popup, "FreeRewardsTitle", {0, 180}, {1040, 110}, 64).color = kAccent;
-    Button& coins = ui.Centered("CoinsButton", popup, "", {-260, -10}, {440, 180}, "ShowRewarded",
-                                Call(reward, &OWReward::ShowRewarded, int{d.offerCoins}));
-    ui.Label("Amount", coins.GetGameObject(), {0, 0}, {420, 160}, 56, "+" + std::to_string(d.offerCoins) + " $");
-    Button& gold = ui.Centered("GoldButton", popup, "", {260, -10}, {440, 180}, "ShowGoldRewarded",
-                               Call(reward, &OWReward::ShowGoldRewarded, int{d.offerGold}));
-    ui.Label("Amount", gold.GetGameObject(), {0, 0}, {420, 160}, 56, "+" + std::to_string(d.offerGold) + " G");
-    ui.Centered("CloseButton", popup, "Close", {0, -200}, {380, 100}, "HideRewardMenu",
-                Call(hub, &GameplayManager::HideRewardMenu));
-    if (GameObject* top = hub.TopArea.Get()) {
-        Button& open = ui.MakeButton("RewardMenuButton", *top, "", {1, 1}, {-560, -30}, {110, 110}, "ShowRewardMenu",
-                                     Call(hub, &GameplayManager::ShowRewardMenu));
-        open.GetComponent<Image>()->sprite = "FreeReward";
-    }
+    ui.Label("Title", popup,
+             {.term = "FreeRewardsTitle", .offset = {0, 180}, .size = {1040, 110}, .fontSize = 64, .color = kHighlightColor});
+    Button& coins = ui.MakeButton("CoinsButton", popup, {.offset = {-260, -10}, .size = {440, 180}}, "ShowRewarded",
+                                  Call(reward, &OWReward::ShowRewarded, int{d.offerCoins}));
+    ui.Label("Amount", coins.GetGameObject(),
+             {.text = "+" + std::to_string(d.offerCoins) + " $", .size = {420, 160}, .fontSize = 56});
+    Button& gold = ui.MakeButton("GoldButton", popup, {.offset = {260, -10}, .size = {440, 180}}, "ShowGoldRewarded",
+                                 Call(reward, &OWReward::ShowGoldRewarded, int{d.offerGold}));
+    ui.Label("Amount", gold.GetGameObject(),
+             {.text = "+" + std::to_string(d.offerGold) + " G", .size = {420, 160}, .fontSize = 56});
+    ui.MakeButton("CloseButton", popup, {.caption = "Close", .offset = {0, -200}, .size = {380, 100}}, "HideRewardMenu",
+                  Call(hub, &GameplayManager::HideRewardMenu));
+    if (GameObject* top = hub.TopArea.Get())
+        ui.MakeButton("RewardMenuButton", *top,
+                      {.anchor = {1, 1}, .offset = {-560, -30}, .size = {110, 110}, .sprite = "FreeReward"},
+                      "ShowRewardMenu", Call(hub, &GameplayManager::ShowRewardMenu));
 }
 
-void BuildUndercoverNotice(Ui& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& notice = ui.Panel("UndercoverUnlockNotice", canvas, {0, 200}, {1000, 200}, false);
-    ui.Term("Label", notice, "UndercoverUnlocked", {0, 0}, {960, 160}, 60).color = kAccent;
+void BuildUndercoverNotice(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
+    GameObject& notice = ui.Panel("UndercoverUnlockNotice", canvas, {.offset = {0, 200}, .size = {1000, 200}, .active = false});
+    ui.Label("Label", notice, {.term = "UndercoverUnlocked", .size = {960, 160}, .fontSize = 60, .color = kHighlightColor});
     SelfHiding(notice, 3.0f);
     hub.UndercoverUnlock = &notice;
 }
 
 // The repair popup comes with its paid button; the video button goes beside it.
-void BuildVideoRepair(Ui& ui, GameplayManager& hub) {
+void BuildVideoRepair(const UiKit& ui, GameplayManager& hub) {
     GameObject* popup = hub.RepairPopup.Get();
     if (!popup) return;
     if (GameObject* paid = popup->FindChild("PaidRepairButton"))
@@ -232,15 +155,25 @@ void BuildVideoRepair(Ui& ui, GameplayManager& hub) {
             rt->anchoredPosition = {-220, -70};
             rt->sizeDelta = {400, 130};
         }
-    ui.Centered("RepairAdButton", *popup, "RepairWithVideo", {220, -70}, {400, 130}, "ShowRepairAd",
-                Call(hub, &GameplayManager::ShowRepairAd));
+    ui.MakeButton("RepairAdButton", *popup, {.caption = "RepairWithVideo", .offset = {220, -70}, .size = {400, 130}},
+                  "ShowRepairAd", Call(hub, &GameplayManager::ShowRepairAd));
+}
+
+// A car won: the title, what was won and the way back.
+GameObject& CarWonPanel(const UiKit& ui, GameObject& parent, const std::string& name, const std::string& term) {
+    GameObject& panel = ui.Panel(name, parent, {.size = {1100, 500}, .active = false});
+    ui.Label("Title", panel, {.text = "UNLOCKED", .offset = {0, 120}, .size = {1040, 140}, .fontSize = 96, .color = kHighlightColor});
+    ui.Label("Label", panel, {.term = term, .size = {1040, 90}, .fontSize = 44});
+    ui.MakeButton("CloseButton", panel, {.caption = "Close", .offset = {0, -170}, .size = {380, 100}}, "HideCarUnlocked",
+                  Hide(panel));
+    return panel;
 }
 
 // ============================================================================================
 // [Daily claim]
 // ============================================================================================
 
-DailyClaim& BuildDailyClaim(Ui& ui, GameplayManager& hub, OWReward& reward, const RewardsData& d) {
+DailyClaim& BuildDailyClaim(const UiKit& ui, GameplayManager& hub, OWReward& reward, const RewardsData& d) {
     World& world = ui.w;
     GameObject& menuObj = *hub.MainMenuScreen.Get();
     auto& daily = menuObj.AddComponent<DailyClaim>();
@@ -260,49 +193,52 @@ DailyClaim& BuildDailyClaim(Ui& ui, GameplayManager& hub, OWReward& reward, cons
         if (!found) world.GetLog().Write("Rewards: the daily free car " + key + " is not in the roster");
     }
 
-    GameObject& screen = ui.Panel("DailyRewards", menuObj, {0, 0}, {1700, 900}, false);
+    GameObject& screen = ui.Panel("DailyRewards", menuObj, {.size = {1700, 900}, .active = false});
     daily.DailyRewards = &screen;
-    ui.Term("Title", screen, "DailyRewardsTitle", {0, 360}, {1600, 120}, 72).color = kAccent;
+    ui.Label("Title", screen,
+             {.term = "DailyRewardsTitle", .offset = {0, 360}, .size = {1600, 120}, .fontSize = 72, .color = kHighlightColor});
     for (int day = 0; day < DailyClaim::kDays; ++day) {
         const float x = -660.0f + 220.0f * static_cast<float>(day);
         const bool gold = d.dailyGold[static_cast<size_t>(day)];
-        Button& b = ui.Centered("Day" + std::to_string(day), screen, "", {x, 60}, {200, 300}, "ShowDailyButtons",
-                                Call(daily, &DailyClaim::ShowDailyButtons, bool{gold}));
+        const std::string amount = std::to_string(d.dailyValues[static_cast<size_t>(day)]);
+        Button& b = ui.MakeButton("Day" + std::to_string(day), screen, {.offset = {x, 60}, .size = {200, 300}},
+                                  "ShowDailyButtons", Call(daily, &DailyClaim::ShowDailyButtons, bool{gold}));
         GameObject& o = b.GetGameObject();
-        ui.Label("DayNumber", o, {0, 110}, {180, 60}, 40, std::to_string(day + 1));
+        ui.Label("DayNumber", o, {.text = std::to_string(day + 1), .offset = {0, 110}, .size = {180, 60}});
         if (day == DailyClaim::kCarDay) {
-            GameObject& car = ui.Element("Day7Car", o, {0.5f, 0.5f}, {0, 0}, {180, 120});
-            ui.Picture(car, "FreeCar", Color::White());
-            daily.Day7Car = &car;
-            GameObject& diamonds = ui.Element("Day7Diamonds", o, {0.5f, 0.5f}, {0, 0}, {180, 120}, false);
-            ui.Picture(diamonds, "Gold", kAccent);
-            ui.Label("Amount", diamonds, {0, -90}, {180, 60}, 40, std::to_string(d.dailyValues[static_cast<size_t>(day)]));
+            daily.Day7Car = &ui.Picture("Day7Car", o, {.sprite = "FreeCar", .size = {180, 120}}).GetGameObject();
+            GameObject& diamonds =
+                ui.Picture("Day7Diamonds", o, {.sprite = "Gold", .size = {180, 120}, .color = kHighlightColor, .active = false})
+                    .GetGameObject();
+            ui.Label("Amount", diamonds, {.text = amount, .offset = {0, -90}, .size = {180, 60}});
             daily.Day7Diamonds = &diamonds;
         } else {
-            GameObject& icon = ui.Element("Icon", o, {0.5f, 0.5f}, {0, 10}, {120, 120});
-            ui.Picture(icon, gold ? "Gold" : "Money", gold ? kAccent : Color{0.3f, 0.85f, 0.4f, 1.0f});
-            ui.Label("Amount", o, {0, -100}, {180, 60}, 40, std::to_string(d.dailyValues[static_cast<size_t>(day)]));
+            ui.Picture("Icon", o,
+                       {.sprite = gold ? "Gold" : "Money",
+                        .offset = {0, 10},
+                        .size = {120, 120},
+                        .color = gold ? kHighlightColor : Color{0.3f, 0.85f, 0.4f, 1.0f}});
+            ui.Label("Amount", o, {.text = amount, .offset = {0, -100}, .size = {180, 60}});
         }
-        GameObject& blocker = ui.Element("Blocker", o, {0.5f, 0.5f}, {0, 0}, {200, 300});
-        ui.Picture(blocker, "Blocker", kBlockerColor);
+        GameObject& blocker = ui.Picture("Blocker", o, {.sprite = "Blocker", .size = {200, 300}, .color = kDimmerColor}).GetGameObject();
         daily.DailyButtons.push_back(&b);
         daily.DailyBlockers.push_back(&blocker);
     }
-    daily.DoubleDailyButton = &ui.Centered("DoubleDailyButton", screen, "DailyDouble", {-280, -260}, {500, 140},
-                                           "DoubleDaily", Call(daily, &DailyClaim::DoubleDaily), false);
-    daily.DailyClaimButton = &ui.Centered("DailyClaimButton", screen, "DailyClaim", {280, -260}, {500, 140},
-                                          "ClaimDaily", Call(daily, &DailyClaim::ClaimDaily), false);
-    ui.MakeButton("CloseButton", screen, "Close", {1, 1}, {-30, -30}, {220, 90}, "CloseDailyRewards",
-                  Call(daily, &DailyClaim::CloseDailyRewards));
+    daily.DoubleDailyButton =
+        &ui.MakeButton("DoubleDailyButton", screen,
+                       {.caption = "DailyDouble", .offset = {-280, -260}, .size = {500, 140}, .active = false}, "DoubleDaily",
+                       Call(daily, &DailyClaim::DoubleDaily));
+    daily.DailyClaimButton =
+        &ui.MakeButton("DailyClaimButton", screen,
+                       {.caption = "DailyClaim", .offset = {280, -260}, .size = {500, 140}, .active = false}, "ClaimDaily",
+                       Call(daily, &DailyClaim::ClaimDaily));
+    ui.MakeButton("CloseButton", screen, {.caption = "Close", .anchor = {1, 1}, .offset = {-30, -30}, .size = {220, 90}},
+                  "CloseDailyRewards", Call(daily, &DailyClaim::CloseDailyRewards));
 
-    GameObject& carWon = ui.Panel("CarUnlokcedMenu", menuObj, {0, 0}, {1100, 500}, false);
-    ui.Label("Title", carWon, {0, 120}, {1040, 140}, 96, "UNLOCKED").color = kAccent;
-    ui.Term("Label", carWon, "DailyCarWon", {0, 0}, {1040, 90}, 44);
-    ui.Centered("CloseButton", carWon, "Close", {0, -170}, {380, 100}, "HideCarUnlocked", Hide(carWon));
-    daily.CarUnlokcedMenu = &carWon;
+    daily.CarUnlokcedMenu = &CarWonPanel(ui, menuObj, "CarUnlokcedMenu", "DailyCarWon");
 
-    GameObject& notice = ui.Panel("MenuNotification", menuObj, {0, -380}, {900, 110}, false);
-    ui.Term("Label", notice, "DailyClaimed", {0, 0}, {880, 100}, 44);
+    GameObject& notice = ui.Panel("MenuNotification", menuObj, {.offset = {0, -380}, .size = {900, 110}, .active = false});
+    ui.Label("Label", notice, {.term = "DailyClaimed", .size = {880, 100}, .fontSize = 44});
     SelfHiding(notice, 2.0f);
     daily.MenuNotification = &notice;
     return daily;
@@ -312,44 +248,55 @@ DailyClaim& BuildDailyClaim(Ui& ui, GameplayManager& hub, OWReward& reward, cons
 // [Timer cards]
 // ============================================================================================
 
-void TimerButton(Ui& ui, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset, TimerReward& timer,
-                 ObjectRef& button, Ref<Text>& label, ObjectRef& tag) {
-    Button& b = ui.MakeButton(name, parent, "", anchor, offset, {260, 110}, "ShowTimerScreen",
-                              Call(timer, &TimerReward::ShowTimerScreen), false);
-    b.GetComponent<Image>()->sprite = "TimerButton";
-    label = &ui.Label("TimerText", b.GetGameObject(), {0, 0}, {240, 90}, 40, "10:01:00");
-    GameObject& claim = ui.Element("ClaimTag", b.GetGameObject(), {1, 1}, {10, 10}, {140, 50}, false);
-    ui.Picture(claim, "Tag", kAccent);
-    ui.Term("Label", claim, "TimerClaim", {0, 0}, {140, 50}, 28);
+void TimerButton(const UiKit& ui, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 offset,
+                 TimerReward& timer, ObjectRef& button, Ref<Text>& label, ObjectRef& tag) {
+    Button& b = ui.MakeButton(name, parent,
+                              {.anchor = anchor, .offset = offset, .size = {260, 110}, .sprite = "TimerButton", .active = false},
+                              "ShowTimerScreen", Call(timer, &TimerReward::ShowTimerScreen));
+    label = &ui.Label("TimerText", b.GetGameObject(), {.text = "10:01:00", .size = {240, 90}});
+    GameObject& claim = ui.Picture("ClaimTag", b.GetGameObject(),
+                                   {.sprite = "Tag",
+                                    .anchor = {1, 1},
+                                    .offset = {10, 10},
+                                    .size = {140, 50},
+                                    .color = kHighlightColor,
+                                    .active = false})
+                            .GetGameObject();
+    ui.Label("Label", claim, {.term = "TimerClaim", .size = {140, 50}, .fontSize = 28});
     button = &b.GetGameObject();
     tag = &claim;
 }
 
-TimerReward& BuildTimerCards(Ui& ui, GameObject& canvas, GameplayManager& hub, OWReward& reward) {
+TimerReward& BuildTimerCards(const UiKit& ui, GameObject& canvas, GameplayManager& hub, OWReward& reward) {
     GameObject& timerObj = ui.w.CreateObject("TimerReward", &canvas);
     auto& timer = timerObj.AddComponent<TimerReward>();
     timer.adManager = &reward;
 
-    GameObject& screen = ui.Panel("CardsScreen", canvas, {0, 0}, {1500, 760}, false);
+    GameObject& screen = ui.Panel("CardsScreen", canvas, {.size = {1500, 760}, .active = false});
     timer.CardsScreen = &screen;
-    ui.Term("Title", screen, "TimerCardsTitle", {0, 300}, {1400, 110}, 64).color = kAccent;
+    ui.Label("Title", screen,
+             {.term = "TimerCardsTitle", .offset = {0, 300}, .size = {1400, 110}, .fontSize = 64, .color = kHighlightColor});
+    // A card's faces lie over each other; the card shows one at a time.
+    const Vec2 face{260, 100};
     for (int i = 0; i < TimerReward::kCardsPerCar; ++i) {
         const float x = -480.0f + 320.0f * static_cast<float>(i);
-        GameObject& card = ui.Element("Card" + std::to_string(i), screen, {0.5f, 0.5f}, {x, 0}, {280, 400});
-        ui.Picture(card, "TimerCard", Color::White());
+        GameObject& card =
+            ui.Picture("Card" + std::to_string(i), screen, {.sprite = "TimerCard", .offset = {x, 0}, .size = {280, 400}})
+                .GetGameObject();
         auto& c = card.AddComponent<TimerCard>();
         c.timerReward = &timer;
         card.AddComponent<Button>().onClick.AddListener("ClaimCard", Call(c, &TimerCard::ClaimCard));
-        GameObject& counting = ui.Element("ClaimTimer", card, {0.5f, 0.5f}, {0, 0}, {260, 100});
-        c.TimerLabel = &ui.Label("TimerText", counting, {0, 0}, {260, 100}, 48, "10:01:00");
-        GameObject& next = ui.Element("NextAvailable", card, {0.5f, 0.5f}, {0, 0}, {260, 100}, false);
-        ui.Term("Label", next, "TimerNext", {0, 0}, {260, 100}, 36);
-        GameObject& claim = ui.Element("ClaimButton", card, {0.5f, 0.5f}, {0, 0}, {260, 100}, false);
-        ui.Term("Label", claim, "TimerClaim", {0, 0}, {260, 100}, 44);
-        GameObject& claimed = ui.Element("Claimed", card, {0.5f, 0.5f}, {0, 0}, {260, 100}, false);
-        ui.Term("Label", claimed, "TimerClaimed", {0, 0}, {260, 100}, 40);
-        GameObject& blocker = ui.Element("Blocker", card, {0.5f, 0.5f}, {0, 0}, {280, 400}, false);
-        ui.Picture(blocker, "Blocker", kBlockerColor);
+        GameObject& counting = ui.Element("ClaimTimer", card, {0.5f, 0.5f}, {0, 0}, face);
+        c.TimerLabel = &ui.Label("TimerText", counting, {.text = "10:01:00", .size = face, .fontSize = 48});
+        GameObject& next = ui.Element("NextAvailable", card, {0.5f, 0.5f}, {0, 0}, face, false);
+        ui.Label("Label", next, {.term = "TimerNext", .size = face, .fontSize = 36});
+        GameObject& claim = ui.Element("ClaimButton", card, {0.5f, 0.5f}, {0, 0}, face, false);
+        ui.Label("Label", claim, {.term = "TimerClaim", .size = face, .fontSize = 44});
+        GameObject& claimed = ui.Element("Claimed", card, {0.5f, 0.5f}, {0, 0}, face, false);
+        ui.Label("Label", claimed, {.term = "TimerClaimed", .size = face});
+        GameObject& blocker =
+            ui.Picture("Blocker", card, {.sprite = "Blocker", .size = {280, 400}, .color = kDimmerColor, .active = false})
+                .GetGameObject();
         c.ClaimTimer = &counting;
         c.NextAvailable = &next;
         c.ClaimButton = &claim;
@@ -357,13 +304,10 @@ TimerReward& BuildTimerCards(Ui& ui, GameObject& canvas, GameplayManager& hub, O
         c.Blocker = &blocker;
         timer.timeCards.push_back(&c);
     }
-    ui.MakeButton("CloseButton", screen, "Close", {1, 1}, {-30, -30}, {220, 90}, "HideTimerScreen", Hide(screen));
+    ui.MakeButton("CloseButton", screen, {.caption = "Close", .anchor = {1, 1}, .offset = {-30, -30}, .size = {220, 90}},
+                  "HideTimerScreen", Hide(screen));
 
-    GameObject& carWon = ui.Panel("CarUnlocked", canvas, {0, 0}, {1100, 500}, false);
-    ui.Label("Title", carWon, {0, 120}, {1040, 140}, 96, "UNLOCKED").color = kAccent;
-    ui.Term("Label", carWon, "TimerCarWon", {0, 0}, {1040, 90}, 44);
-    ui.Centered("CloseButton", carWon, "Close", {0, -170}, {380, 100}, "HideCarUnlocked", Hide(carWon));
-    timer.CarUnlocked = &carWon;
+    timer.CarUnlocked = &CarWonPanel(ui, canvas, "CarUnlocked", "TimerCarWon");
 
     if (MenuManager* menu = hub.menuManager.Get())
         if (GameObject* main = menu->MainScreen.Get())
@@ -375,19 +319,15 @@ TimerReward& BuildTimerCards(Ui& ui, GameObject& canvas, GameplayManager& hub, O
     return timer;
 }
 
+}  // namespace
+
 // ============================================================================================
 // [Entry]
 // ============================================================================================
 
-void Require(World& world, bool present, const std::string& field) {
-    if (!present) world.GetLog().Write("OpenWorld: missing reference " + field);
-}
-
-}  // namespace
-
 void AddRewardObjects(World& world, GameObject& canvas, GameplayManager& hub) {
     const RewardsData data = LoadRewardsData(world);
-    Ui ui{world};
+    const UiKit ui{world};
     OWReward& reward = RewardController(world, canvas, hub);
     RankController(world, canvas, hub);
 
@@ -396,6 +336,7 @@ void AddRewardObjects(World& world, GameObject& canvas, GameplayManager& hub) {
     BuildUndercoverNotice(ui, canvas, hub);
     BuildVideoRepair(ui, hub);
 
+    // The daily claim lives on the main menu; a scene without one has none.
     DailyClaim* daily = nullptr;
     if (hub.MainMenuScreen) daily = &BuildDailyClaim(ui, hub, reward, data);
     TimerReward& timer = BuildTimerCards(ui, canvas, hub, reward);
@@ -405,10 +346,6 @@ void AddRewardObjects(World& world, GameObject& canvas, GameplayManager& hub) {
     grants.gameplayManager = &hub;
     grants.creditManager = hub.creditsManager;
     if (daily) grants.dailyClaim = daily;
-
-    Require(world, static_cast<bool>(hub.rankManager), "GameplayManager.rankManager");
-    Require(world, daily != nullptr, "GameplayManager.MainMenuScreen (the daily claim)");
-    Require(world, static_cast<bool>(hub.RepairPopup), "GameplayManager.RepairPopup (the video repair)");
 }
 
 }  // namespace sl::content

@@ -45,7 +45,8 @@ struct RewardsData {
 };
 
 // data/rewards.json (or another file). A file that cannot be read, or a table of the wrong
-// size, logs one "Rewards: ..." line and leaves the defaults.
+// size, logs one "Rewards: ..." line and leaves the defaults; so does a value of the wrong type
+// or out of range, for its own field.
 RewardsData LoadRewardsData(const std::filesystem::path& file, Log& log);
 RewardsData LoadRewardsData(World& world);
 

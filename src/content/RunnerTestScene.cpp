@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/UiKit.h"
+#include "platform/ReferenceCheck.h"
 #include "platform/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -25,36 +27,20 @@ constexpr int kLuckyEnd = 10000;
 
 // ---- Building helpers -----------------------------------------------------------------------
 
-// An element placed by its centre relative to its parent's centre, in canvas units.
-GameObject& Element(World& w, const char* name, GameObject& parent, Vec2 position, Vec2 size) {
-    GameObject& o = w.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return o;
+// The runner's scene keeps the engine's plain look: texts at the default size that take taps,
+// buttons with a caption filling them.
+LabelDef Line(std::string text, Vec2 position, Vec2 size = {400, 60}) {
+    return {.text = std::move(text), .offset = position, .size = size, .fontSize = 36, .raycastTarget = true};
 }
 
-Text& Label(World& w, const char* name, GameObject& parent, std::string text, Vec2 position,
-            Vec2 size = {400, 60}) {
-    return Element(w, name, parent, position, size).AddComponent<Text>(std::move(text));
-}
-
-Button& MakeButton(World& w, const char* name, GameObject& parent, const char* caption,
-                   Vec2 position) {
-    GameObject& o = Element(w, name, parent, position, {300, 80});
-    o.AddComponent<Image>().color = {0.2f, 0.4f, 0.8f, 1.0f};
-    auto& button = o.AddComponent<Button>();
-    GameObject& label = w.CreateObject("Label", &o);
-    label.AddComponent<RectTransform>().Stretch();
-    label.AddComponent<Text>(caption);
+Button& PlainButton(const UiKit& ui, const char* name, GameObject& parent, const char* caption, Vec2 position) {
+    Button& button =
+        ui.MakeButton(name, parent, {.offset = position, .size = {300, 80}, .sprite = "", .color = {0.2f, 0.4f, 0.8f, 1.0f}});
+    ui.Fill("Label", button.GetGameObject()).AddComponent<Text>(caption);
     return button;
 }
 
-GameObject& Panel(World& w, const char* name, GameObject& parent, Vec2 position, Vec2 size) {
-    GameObject& o = Element(w, name, parent, position, size);
-    o.AddComponent<Image>().color = {0.05f, 0.05f, 0.1f, 0.85f};
-    return o;
-}
+const Color kPlainPanel{0.05f, 0.05f, 0.1f, 0.85f};
 
 }  // namespace
 
@@ -119,51 +105,50 @@ void ThrottleGauge::Update() {
 
 void BuildRunnerTestScene(World& world) {
     World& w = world;
+    const UiKit ui{world};
     GameObject& canvas = w.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<RectTransform>().Stretch();
 
-    GameObject& menu = Panel(w, "Menu", canvas, {-400, 0}, {800, 900});
+    GameObject& menu = ui.Panel("Menu", canvas, {.offset = {-400, 0}, .size = {800, 900}, .sprite = "", .color = kPlainPanel});
     auto& ops = menu.AddComponent<RunnerTestMenu>();
-    Label(w, "Title", menu, "<color=#FFCC00>Runner test</color>", {0, 380});
-    Button& open = MakeButton(w, "OpenButton", menu, "Open", {-180, 260});
+    ui.Label("Title", menu, Line("<color=#FFCC00>Runner test</color>", {0, 380}));
+    Button& open = PlainButton(ui, "OpenButton", menu, "Open", {-180, 260});
     open.onClick.AddListener("OpenPanel", [&ops] { ops.OpenPanel(); });
-    Button& save = MakeButton(w, "SaveButton", menu, "Save", {180, 260});
+    Button& save = PlainButton(ui, "SaveButton", menu, "Save", {180, 260});
     save.onClick.AddListener("SaveScore", [&ops] { ops.SaveScore(); });
-    ops.clock = &Label(w, "Clock", menu, "Clock 0", {0, 140});
+    ops.clock = &ui.Label("Clock", menu, Line("Clock 0", {0, 140}));
 
-    GameObject& fieldObj = Element(w, "NameField", menu, {0, 40}, {500, 70});
-    fieldObj.AddComponent<Image>();
+    GameObject& fieldObj = ui.Picture("NameField", menu, {.offset = {0, 40}, .size = {500, 70}}).GetGameObject();
     auto& field = fieldObj.AddComponent<InputField>();
-    Text& typed = Label(w, "Text", fieldObj, "", {0, 0}, {480, 60});
-    Text& hint = Label(w, "Placeholder", fieldObj, "", {0, 0}, {480, 60});
-    hint.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    Text& typed = ui.Label("Text", fieldObj, Line("", {0, 0}, {480, 60}));
+    LabelDef placeholder = Line("", {0, 0}, {480, 60});
+    placeholder.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    Text& hint = ui.Label("Placeholder", fieldObj, placeholder);
     field.textComponent = &typed;
     field.placeholder = &hint;
     field.SetPlaceholderText("Your name");
     field.onEndEdit.AddListener("Greet", [&ops](const std::string& s) { ops.Greet(s); });
-    ops.greeting = &Label(w, "Greeting", menu, "", {0, -60});
-    ops.lucky = &Label(w, "Lucky", menu, "", {0, -160});
+    ops.greeting = &ui.Label("Greeting", menu, Line("", {0, -60}));
+    ops.lucky = &ui.Label("Lucky", menu, Line("", {0, -160}));
 
-    GameObject& barObj = Element(w, "ThrottleBar", menu, {0, -260}, {600, 30});
-    auto& bar = barObj.AddComponent<Image>();
-    bar.color = {0.1f, 0.8f, 0.3f, 1.0f};
+    Image& bar = ui.Picture("ThrottleBar", menu, {.offset = {0, -260}, .size = {600, 30}, .color = {0.1f, 0.8f, 0.3f, 1.0f}});
     bar.fillMethod = FillMethod::Horizontal;
     bar.SetFillAmount(0.0f);
-    auto& gauge = barObj.AddComponent<ThrottleGauge>();
+    auto& gauge = bar.GetGameObject().AddComponent<ThrottleGauge>();
     gauge.bar = &bar;
-    gauge.odometer = &Label(w, "Odometer", menu, "Odometer 0.0 m", {0, -340});
+    gauge.odometer = &ui.Label("Odometer", menu, Line("Odometer 0.0 m", {0, -340}));
 
-    GameObject& details = Panel(w, "Details", canvas, {450, 0}, {700, 600});
-    details.SetActive(false);
-    ops.details = &details;
-    Label(w, "Heading", details, "Details", {0, 200});
-    Button& close = MakeButton(w, "CloseButton", details, "Close", {0, -200});
+    ops.details = &ui.Panel("Details", canvas,
+                            {.offset = {450, 0}, .size = {700, 600}, .sprite = "", .color = kPlainPanel, .active = false});
+    ui.Label("Heading", *ops.details, Line("Details", {0, 200}));
+    Button& close = PlainButton(ui, "CloseButton", *ops.details, "Close", {0, -200});
     close.onClick.AddListener("ClosePanel", [&ops] { ops.ClosePanel(); });
 
     GameObject& sign = w.CreateObject("Sign");
     sign.GetTransform().SetPosition({0, 3, 12});
     sign.AddComponent<Text3D>("RUNNER TEST").characterSize = 1.0f;
+    CheckSceneReferences(world, "RunnerTest");
 }
 
 }  // namespace sl::content

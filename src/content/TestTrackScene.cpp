@@ -1,14 +1,13 @@
 #include "content/TestTrackScene.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "content/TestTrack.h"
+#include "platform/DataFile.h"
+#include "platform/ReferenceCheck.h"
 #include "platform/World.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
@@ -18,64 +17,40 @@ namespace sl::content {
 
 namespace {
 
-void WrongType(World& world, const char* key, const char* type) {
-    world.GetLog().Write(std::string("TestTrack: ") + key + " must be " + type + "; left out");
-}
-
-// A value of the wrong type is left out (the built-in one stays) with one log line.
-template <class T>
-void Read(World& world, const nlohmann::json& j, const char* key, T& out) {
-    constexpr bool text = std::is_same_v<T, std::string>;
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    if (text ? it->is_string() : it->is_number())
-        out = it->get<T>();
-    else
-        WrongType(world, key, text ? "a car key" : "a number");
-}
+constexpr const char* kBuiltIn = "using the built-in layout";
 
 }  // namespace
 
 void BuildTestTrackScene(World& world) {
-    const std::string path = DataDirectory() + "/testtrack.json";
-    std::ifstream in(path);
-    if (!in) {
-        world.GetLog().Write("TestTrack: cannot read " + path + "; using the built-in layout");
-        BuildTestTrackSceneFrom(world, "{}");
-        return;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    BuildTestTrackSceneFrom(world, text.str());
+    const auto text = ReadDataText(DataDirectory() + "/testtrack.json", world.GetLog(), "TestTrack", kBuiltIn);
+    BuildTestTrackSceneFrom(world, text ? *text : "{}");
 }
 
 void BuildTestTrackSceneFrom(World& world, std::string_view jsonText) {
-    nlohmann::json data = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-    if (!data.is_object()) {
-        world.GetLog().Write("TestTrack: the layout is not a JSON object; using the built-in one");
-        data = nlohmann::json::object();
-    }
+    const DataFile file = DataFile::Parse(jsonText, "testtrack.json", world.GetLog(), "TestTrack", kBuiltIn);
+    const DataNode data = file.Root();
     TestTrackLayout layout;
-    if (auto it = data.find("layout"); it != data.end() && it->is_object()) {
-        const auto& l = *it;
-        Read(world, l, "straightLength", layout.straightLength);
-        Read(world, l, "turnRadius", layout.turnRadius);
-        Read(world, l, "trackWidth", layout.trackWidth);
-        Read(world, l, "wallHeight", layout.wallHeight);
-        Read(world, l, "wallThickness", layout.wallThickness);
-        Read(world, l, "waypointsPerTurn", layout.waypointsPerTurn);
-        Read(world, l, "waypointsPerStraight", layout.waypointsPerStraight);
-        Read(world, l, "gates", layout.gates);
-        Read(world, l, "gridSlots", layout.gridSlots);
-    }
+    const DataNode l = data.Section("layout");
+    layout.straightLength = l.Number("straightLength", layout.straightLength, 10.0f, 5000.0f);
+    layout.turnRadius = l.Number("turnRadius", layout.turnRadius, 5.0f, 1000.0f);
+    layout.trackWidth = l.Number("trackWidth", layout.trackWidth, 4.0f, 100.0f);
+    layout.wallHeight = l.Number("wallHeight", layout.wallHeight, 0.1f, 50.0f);
+    layout.wallThickness = l.Number("wallThickness", layout.wallThickness, 0.1f, 50.0f);
+    layout.waypointsPerTurn = l.Int("waypointsPerTurn", layout.waypointsPerTurn, 1, 100);
+    layout.waypointsPerStraight = l.Int("waypointsPerStraight", layout.waypointsPerStraight, 1, 100);
+    layout.gates = l.Int("gates", layout.gates, 1, 64);
+    layout.gridSlots = l.Int("gridSlots", layout.gridSlots, 1, 64);
     const TestTrack track = BuildTestTrack(world, layout);
 
     // The player's car on the pole, rivals parked on the slots behind it.
-    std::vector<std::string> cars{"Vanta"};
-    Read(world, data, "playerCar", cars.front());
-    if (auto it = data.find("rivals"); it != data.end() && it->is_array())
-        for (const auto& r : *it)
-            if (r.is_string()) cars.push_back(r.get<std::string>());
+    std::vector<std::string> cars{data.Text("playerCar", "Vanta")};
+    // A rival that is not a car key is left out; the others still line up.
+    for (const DataNode& rival : data.List("rivals")) {
+        if (rival.Value().is_string())
+            cars.push_back(rival.Value().get<std::string>());
+        else
+            rival.Report("", "must be a car key; left out");
+    }
     for (size_t i = 0; i < cars.size() && i < track.grid.size(); ++i) {
         const GameObject* slot = track.grid[i].Get();
         GameObject* car = SpawnCar(world, cars[i], slot->GetTransform().GetPosition(),
@@ -90,6 +65,7 @@ void BuildTestTrackSceneFrom(World& world, std::string_view jsonText) {
             car->SetTag("EnemyCar");
         }
     }
+    CheckSceneReferences(world, "TestTrack");
 }
 
 }  // namespace sl::content

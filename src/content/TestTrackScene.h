@@ -13,7 +13,7 @@ namespace sl::content {
 
 void BuildTestTrackScene(World& world);
 // The same from the file's text. Text that is not a JSON object gives the built-in layout and
-// cars; a value of the wrong type is left out with a log line.
+// cars; a value of the wrong type or out of range keeps its default, with a log line.
 void BuildTestTrackSceneFrom(World& world, std::string_view jsonText);
 
 }  // namespace sl::content

@@ -2,26 +2,23 @@
 //
 // Index:
 //   [Settings]    data/hud.json
-//   [UI helpers]  elements, panels, labels, buttons
 //   [Notices]     the four notices and their panel animators
 //   [Repair]      the repair point's trigger, its offer and its HUD notice
 //   [Dashboard]   nitro bar and icons, drift switch, camera and orbit buttons
 //   [Garage]      GarageMainUI and its GarageManager
 //   [Popups]      MapMain, PauseMenu and the mission-leave prompt over the HUD
-//   [Entry]       AddViewsAndHud and the reference check
+//   [Entry]       AddViewsAndHud
 
 #include "content/ViewsAndHud.h"
 
 #include "content/UiKit.h"
 
-#include <fstream>
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "audio/AudioManager.h"
 #include "garage/GarageManager.h"
+#include "platform/DataFile.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/World.h"
@@ -29,7 +26,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LocalizedText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/OWCreditManager.h"
@@ -64,78 +60,32 @@ struct HudSettings {
     int driftOffPreset = 5;
 };
 
-void ReadTiming(const nlohmann::json& j, const char* name, NoticeTiming& t) {
-    const auto it = j.find(name);
-    if (it == j.end()) return;
-    t.clip = it->value("clip", t.clip);
-    t.length = it->value("length", t.length);
-    t.speed = it->value("speed", t.speed);
-    t.revSpeed = it->value("revSpeed", t.revSpeed);
-    t.showTime = it->value("showTime", t.showTime);
+void ReadTiming(const DataNode& notices, const char* name, NoticeTiming& t) {
+    const DataNode n = notices.Section(name);
+    t.clip = n.Text("clip", t.clip);
+    t.length = n.Number("length", t.length, 0.01f, 10.0f);
+    t.speed = n.Number("speed", t.speed, 0.01f, 10.0f);
+    t.revSpeed = n.Number("revSpeed", t.revSpeed, 0.01f, 10.0f);
+    t.showTime = n.Number("showTime", t.showTime, 0.0f, 60.0f);
 }
 
 HudSettings LoadHudSettings(World& world) {
     HudSettings s;
-    const auto path = Localization::DataDir() / "hud.json";
-    std::ifstream in(path);
-    if (!in) {
-        world.GetLog().Write("OpenWorld: cannot read " + path.string() +
-                             "; the HUD uses built-in settings");
-        return s;
-    }
-    try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        s.popupSortOrder = j.value("popupSortOrder", s.popupSortOrder);
-        if (auto it = j.find("notices"); it != j.end()) {
-            ReadTiming(*it, "mini", s.mini);
-            ReadTiming(*it, "warning", s.warning);
-            ReadTiming(*it, "bonus", s.bonus);
-        }
-        if (auto it = j.find("drift"); it != j.end()) {
-            s.driftOnPreset = it->value("on", s.driftOnPreset);
-            s.driftOffPreset = it->value("off", s.driftOffPreset);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        world.GetLog().Write("OpenWorld: " + path.string() + ": " + e.what() +
-                             "; the HUD uses built-in settings");
-        return HudSettings{};
-    }
+    const DataFile file = DataFile::Read(Localization::DataDir() / "hud.json", world.GetLog(), "OpenWorld",
+                                         "the HUD uses built-in settings");
+    const DataNode j = file.Root();
+    // Under the ad screens and the connection card.
+    s.popupSortOrder = j.Int("popupSortOrder", s.popupSortOrder, 0, 999);
+    const DataNode notices = j.Section("notices");
+    ReadTiming(notices, "mini", s.mini);
+    ReadTiming(notices, "warning", s.warning);
+    ReadTiming(notices, "bonus", s.bonus);
+    // Driving presets by index, 0 Comfort .. 5 Street.
+    const DataNode drift = j.Section("drift");
+    s.driftOnPreset = drift.Int("on", s.driftOnPreset, 0, 5);
+    s.driftOffPreset = drift.Int("off", s.driftOffPreset, 0, 5);
     return s;
 }
-
-// ============================================================================================
-// [UI helpers]
-// ============================================================================================
-
-struct Ui : UiKit {
-    // A label whose text the game sets.
-    Text& Label(const std::string& name, GameObject& parent, Vec2 offset, Vec2 size, float fontSize,
-                const std::string& initial = {}) {
-        GameObject& o = Element(name, parent, {0.5f, 0.5f}, offset, size);
-        Text& text = o.AddComponent<Text>(initial);
-        text.fontSize = fontSize;
-        text.raycastTarget = false;
-        return text;
-    }
-    // A label showing a localized term.
-    Text& Term(const std::string& name, GameObject& parent, const std::string& term, Vec2 offset,
-               Vec2 size, float fontSize) {
-        Text& text = Label(name, parent, offset, size, fontSize);
-        text.GetGameObject().AddComponent<LocalizedText>(term);
-        return text;
-    }
-    // A button with a localized caption ("" for none) bound to one operation.
-    Button& MakeButton(const std::string& name, GameObject& parent, const std::string& caption,
-                       Vec2 anchor, Vec2 offset, Vec2 size, const std::string& operation,
-                       std::function<void()> call, bool active = true) {
-        GameObject& o = Element(name, parent, anchor, offset, size, active);
-        Picture(o, "Button", kButtonColor);
-        auto& button = o.AddComponent<Button>();
-        if (!caption.empty()) Term("Label", o, caption, {0, 0}, size, 44);
-        button.onClick.AddListener(operation, std::move(call));
-        return button;
-    }
-};
 
 // Binds the first button on or under obj to an operation.
 void Bind(const ObjectRef& obj, const std::string& operation, std::function<void()> call) {
@@ -162,35 +112,34 @@ void AddSelfHiding(GameObject& panel, const Ref<Text>& label, const NoticeTiming
     panel.AddComponent<HudNotice>().Label = label;
 }
 
-void BuildNotices(Ui& ui, GameObject& canvas, GameplayManager& hub, const HudSettings& s) {
-    GameObject& generic =
-        ui.Panel("GenericNotification", canvas, {0.5f, 1}, {0, -300}, {1100, 120}, false);
+void BuildNotices(const UiKit& ui, GameObject& canvas, GameplayManager& hub, const HudSettings& s) {
+    GameObject& generic = ui.Panel("GenericNotification", canvas,
+                                   {.anchor = {0.5f, 1}, .offset = {0, -300}, .size = {1100, 120}, .active = false});
     hub.GenericNotification = &generic;
-    hub.NotificationText = &ui.Label("NotificationText", generic, {0, 0}, {1060, 100}, 48);
-    hub.NotificationText->color = kAccent;
+    hub.NotificationText =
+        &ui.Label("NotificationText", generic, {.size = {1060, 100}, .fontSize = 48, .color = kHighlightColor});
     generic.AddComponent<HudNotice>().Label = hub.NotificationText;
 
-    GameObject& mini = ui.Panel("MiniNotification", canvas, {0.5f, 0}, {0, 330}, {820, 90}, false);
+    GameObject& mini = ui.Panel("MiniNotification", canvas,
+                                {.anchor = {0.5f, 0}, .offset = {0, 330}, .size = {820, 90}, .active = false});
     hub.MiniNotification = &mini;
-    hub.MiniNotificationText = &ui.Label("MiniNotificationText", mini, {0, 0}, {790, 80}, 40);
+    hub.MiniNotificationText = &ui.Label("MiniNotificationText", mini, {.size = {790, 80}});
     AddSelfHiding(mini, hub.MiniNotificationText, s.mini);
 
-    GameObject& warning =
-        ui.Panel("CopNotification", canvas, {0.5f, 1}, {0, -420}, {820, 90}, false);
+    GameObject& warning = ui.Panel("CopNotification", canvas,
+                                   {.anchor = {0.5f, 1}, .offset = {0, -420}, .size = {820, 90}, .active = false});
     hub.CopNotification = &warning;
-    hub.CopNotificationText = &ui.Label("CopNotificationText", warning, {0, 0}, {790, 80}, 40);
-    hub.CopNotificationText->color = {1.0f, 0.35f, 0.3f, 1.0f};
+    hub.CopNotificationText =
+        &ui.Label("CopNotificationText", warning, {.size = {790, 80}, .color = {1.0f, 0.35f, 0.3f, 1.0f}});
     AddSelfHiding(warning, hub.CopNotificationText, s.warning);
 
     // The race flow may have made the bonus notice already; it gets its animator either way.
     if (!hub.ScoreNotification) {
-        GameObject& bonus =
-            ui.Panel("ScoreNotification", canvas, {0.5f, 0.5f}, {0, 330}, {700, 100}, false);
+        GameObject& bonus = ui.Panel("ScoreNotification", canvas, {.offset = {0, 330}, .size = {700, 100}, .active = false});
         hub.ScoreNotification = &bonus;
-        hub.ScoreLabel = &ui.Label("ScoreLabel", bonus, {0, 0}, {680, 90}, 48);
+        hub.ScoreLabel = &ui.Label("ScoreLabel", bonus, {.size = {680, 90}, .fontSize = 48});
     }
-    if (GameObject* bonus = hub.ScoreNotification.Get();
-        bonus && !bonus->GetComponent<NewAnimSpeed>())
+    if (GameObject* bonus = hub.ScoreNotification.Get(); bonus && !bonus->GetComponent<NewAnimSpeed>())
         AddSelfHiding(*bonus, hub.ScoreLabel, s.bonus);
 }
 
@@ -198,17 +147,18 @@ void BuildNotices(Ui& ui, GameObject& canvas, GameplayManager& hub, const HudSet
 // [Repair]
 // ============================================================================================
 
-void BuildRepair(Ui& ui, GameObject& canvas, GameplayManager& hub, const Ref<AudioManager>& audio) {
-    GameObject& popup = ui.Panel("RepairPopup", canvas, {0.5f, 0.5f}, {0, 60}, {900, 380}, false);
+void BuildRepair(const UiKit& ui, GameObject& canvas, GameplayManager& hub, const Ref<AudioManager>& audio) {
+    GameObject& popup = ui.Panel("RepairPopup", canvas, {.offset = {0, 60}, .size = {900, 380}, .active = false});
     hub.RepairPopup = &popup;
-    ui.Term("Label", popup, "RepairOffer", {0, 100}, {860, 100}, 50);
+    ui.Label("Label", popup, {.term = "RepairOffer", .offset = {0, 100}, .size = {860, 100}, .fontSize = 50});
     // The rewards add the video repair beside this button.
-    Button& paid = ui.MakeButton("PaidRepairButton", popup, "PaidRepair", {0.5f, 0.5f}, {0, -70},
-                                 {520, 130}, "PaidRepair", Call(hub, &GameplayManager::PaidRepair));
+    Button& paid = ui.MakeButton("PaidRepairButton", popup,
+                                 {.caption = "PaidRepair", .offset = {0, -70}, .size = {520, 130}}, "PaidRepair",
+                                 Call(hub, &GameplayManager::PaidRepair));
 
-    GameObject& notice =
-        ui.Panel("RepairNotification", canvas, {0.5f, 1}, {0, -520}, {820, 80}, false);
-    ui.Term("Label", notice, "RepairNotice", {0, 0}, {790, 70}, 36);
+    GameObject& notice = ui.Panel("RepairNotification", canvas,
+                                  {.anchor = {0.5f, 1}, .offset = {0, -520}, .size = {820, 80}, .active = false});
+    ui.Label("Label", notice, {.term = "RepairNotice", .size = {790, 70}, .fontSize = 36});
     hub.RepairNotification = &notice;
 
     if (GameObject* point = hub.RepairPoint.Get()) {
@@ -224,46 +174,46 @@ void BuildRepair(Ui& ui, GameObject& canvas, GameplayManager& hub, const Ref<Aud
 // [Dashboard]
 // ============================================================================================
 
-void BuildDashboard(Ui& ui, GameObject& canvas, GameplayManager& hub, const HudSettings& s) {
+void BuildDashboard(const UiKit& ui, GameObject& canvas, GameplayManager& hub, const HudSettings& s) {
+    const Color nitro{0.2f, 0.6f, 1.0f, 1.0f};
     GameObject* controls = hub.MobileControlsUI.Get();
     GameObject& parent = controls ? *controls : canvas;
     GameObject& dash = ui.Element("DriftOffDashboard", parent, {1, 0}, {-60, 580}, {480, 200});
     auto& check = dash.AddComponent<NosBarCheck>();
     hub.DriftOffDashboard = &check;
 
-    GameObject& barObj = ui.Element("NosFillbar", dash, {0, 1}, {0, 0}, {480, 36});
-    Image& bar = ui.Picture(barObj, "NitroBar", {0.2f, 0.6f, 1.0f, 1.0f});
+    Image& bar = ui.Picture("NosFillbar", dash, {.sprite = "NitroBar", .anchor = {0, 1}, .size = {480, 36}, .color = nitro});
     bar.fillMethod = FillMethod::Horizontal;
-    barObj.AddComponent<NitroGauge>();
+    bar.GetGameObject().AddComponent<NitroGauge>();
     check.NosFillbar = &bar;
     GameObject& icons = ui.Element("NOSIcons", dash, {0, 1}, {0, -50}, {480, 60});
-    for (int i = 0; i < 3; ++i) {
-        GameObject& icon = ui.Element("NOSIcon" + std::to_string(i), icons, {0, 0.5f},
-                                      {70.0f * static_cast<float>(i), 0}, {60, 60}, false);
-        ui.Picture(icon, "Nitro", {0.2f, 0.6f, 1.0f, 1.0f}).raycastTarget = false;
-        check.NOSIcons.push_back(&icon);
-    }
-    // Each face is the button that switches to the other.
-    const Vec2 faceAt{0, 0}, faceSize{300, 90};
-    check.DriftOn =
-        &ui.MakeButton("DriftOn", dash, "DriftOn", {0, 0}, faceAt, faceSize, "SetSetDriftOff",
-                       Call(check, &NosBarCheck::SetSetDriftOff, s.driftOffPreset), false)
-             .GetGameObject();
-    check.DriftOff =
-        &ui.MakeButton("DriftOff", dash, "DriftOff", {0, 0}, faceAt, faceSize, "SetSetDriftOn",
-                       Call(check, &NosBarCheck::SetSetDriftOn, s.driftOnPreset))
-             .GetGameObject();
+    for (int i = 0; i < 3; ++i)
+        check.NOSIcons.push_back(&ui.Picture("NOSIcon" + std::to_string(i), icons,
+                                             {.sprite = "Nitro",
+                                              .anchor = {0, 0.5f},
+                                              .offset = {70.0f * static_cast<float>(i), 0},
+                                              .size = {60, 60},
+                                              .color = nitro,
+                                              .raycastTarget = false,
+                                              .active = false})
+                                      .GetGameObject());
+    // Each face is the button that switches to the other; they lie over each other.
+    check.DriftOn = &ui.MakeButton("DriftOn", dash, {.caption = "DriftOn", .anchor = {0, 0}, .size = {300, 90}, .active = false},
+                                   "SetSetDriftOff", Call(check, &NosBarCheck::SetSetDriftOff, s.driftOffPreset))
+                         .GetGameObject();
+    check.DriftOff = &ui.MakeButton("DriftOff", dash, {.caption = "DriftOff", .anchor = {0, 0}, .size = {300, 90}},
+                                    "SetSetDriftOn", Call(check, &NosBarCheck::SetSetDriftOn, s.driftOnPreset))
+                          .GetGameObject();
 
     GameObject* top = hub.TopArea.Get();
     GameObject& topParent = top ? *top : canvas;
-    Button& camera = ui.MakeButton("CameraButton", topParent, "", {1, 1}, {-160, -30}, {110, 110},
-                                   "ToggleCamera", Call(hub, &GameplayManager::ToggleCamera));
-    camera.GetComponent<Image>()->sprite = "Camera";
-    Button& orbit =
-        ui.MakeButton("OrbitButton", topParent, "", {1, 1}, {-290, -30}, {110, 110},
-                      "ToggleOrbitCamera", Call(hub, &GameplayManager::ToggleOrbitCamera));
+    ui.MakeButton("CameraButton", topParent,
+                  {.anchor = {1, 1}, .offset = {-160, -30}, .size = {110, 110}, .sprite = "Camera"}, "ToggleCamera",
+                  Call(hub, &GameplayManager::ToggleCamera));
+    Button& orbit = ui.MakeButton("OrbitButton", topParent, {.anchor = {1, 1}, .offset = {-290, -30}, .size = {110, 110}},
+                                  "ToggleOrbitCamera", Call(hub, &GameplayManager::ToggleOrbitCamera));
     GameObject& on = ui.Fill("orbitOn", orbit.GetGameObject());
-    Image& onImage = ui.Picture(on, "OrbitOn", kAccent);
+    Image& onImage = ui.Picture(on, "OrbitOn", kHighlightColor);
     onImage.raycastTarget = false;
     GameObject& off = ui.Fill("orbitOff", orbit.GetGameObject());
     Image& offImage = ui.Picture(off, "OrbitOff", {0.5f, 0.5f, 0.5f, 1.0f});
@@ -280,7 +230,7 @@ void BuildDashboard(Ui& ui, GameObject& canvas, GameplayManager& hub, const HudS
 // [Garage]
 // ============================================================================================
 
-void BuildGarage(Ui& ui, GameObject& canvas, GameplayManager& hub) {
+void BuildGarage(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     GameObject& screen = ui.Fill("GarageMainUI", canvas, false);
     auto& garage = screen.AddComponent<GarageManager>();
     hub.GarageMainUI = &screen;
@@ -291,13 +241,13 @@ void BuildGarage(Ui& ui, GameObject& canvas, GameplayManager& hub) {
     garage.gameplayManager = &hub;
     garage.creditManager = hub.creditsManager;
 
-    GameObject& details = ui.Panel("DetailsMain", screen, {0, 1}, {40, -200}, {560, 160});
-    ui.Term("Title", details, "MenuGarage", {0, 0}, {520, 120}, 72).color = kAccent;
+    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -200}, .size = {560, 160}});
+    ui.Label("Title", details, {.term = "MenuGarage", .size = {520, 120}, .fontSize = 72, .color = kHighlightColor});
     garage.DetailsMain = &details;
 
-    GameObject& credits = ui.Panel("CreditsArea", screen, {1, 1}, {-40, -40}, {420, 160});
-    Text& money = ui.Label("GarageMoneyLabel", credits, {0, 35}, {380, 60}, 44, "0");
-    Text& gold = ui.Label("GarageGoldLabel", credits, {0, -35}, {380, 60}, 44, "0");
+    GameObject& credits = ui.Panel("CreditsArea", screen, {.anchor = {1, 1}, .offset = {-40, -40}, .size = {420, 160}});
+    Text& money = ui.Label("GarageMoneyLabel", credits, {.text = "0", .offset = {0, 35}, .size = {380, 60}, .fontSize = 44});
+    Text& gold = ui.Label("GarageGoldLabel", credits, {.text = "0", .offset = {0, -35}, .size = {380, 60}, .fontSize = 44});
     garage.CreditsArea = &credits;
     if (OWCreditManager* balance = hub.creditsManager.Get()) {
         balance->GarageMoneyLabel = &money;
@@ -306,7 +256,8 @@ void BuildGarage(Ui& ui, GameObject& canvas, GameplayManager& hub) {
 
     GameObject& browse = ui.Element("MainGarageMenu", screen, {0.5f, 0}, {0, 0}, {1920, 240});
     garage.MainGarageMenu = &browse;
-    ui.MakeButton("BackToGameButton", browse, "Back", {0, 0}, {40, 40}, {360, 130}, "BackToGame",
+    ui.MakeButton("BackToGameButton", browse,
+                  {.caption = "Back", .anchor = {0, 0}, .offset = {40, 40}, .size = {360, 130}}, "BackToGame",
                   Call(garage, &GarageManager::BackToGame));
 }
 
@@ -314,84 +265,53 @@ void BuildGarage(Ui& ui, GameObject& canvas, GameplayManager& hub) {
 // [Popups]
 // ============================================================================================
 
-void BuildMap(Ui& ui, GameObject& popups, GameplayManager& hub) {
+void BuildMap(const UiKit& ui, GameObject& popups, GameplayManager& hub) {
     GameObject& map = ui.Fill("MapMain", popups, false);
     ui.Picture(map, "CityMap", {0.85f, 0.87f, 0.9f, 1.0f});
-    ui.Term("Title", map, "MapTitle", {0, 460}, {1200, 110}, 72).color = Color::Black();
-    ui.MakeButton("CloseMapButton", map, "Close", {1, 1}, {-40, -40}, {300, 120}, "ShowIndicators",
+    ui.Label("Title", map, {.term = "MapTitle", .offset = {0, 460}, .size = {1200, 110}, .fontSize = 72, .color = Color::Black()});
+    ui.MakeButton("CloseMapButton", map,
+                  {.caption = "Close", .anchor = {1, 1}, .offset = {-40, -40}, .size = {300, 120}}, "ShowIndicators",
                   Call(hub, &GameplayManager::CloseMap));
     hub.MapMain = &map;
 }
 
-void BuildPauseMenu(Ui& ui, GameObject& popups, GameplayManager& hub) {
+void BuildPauseMenu(const UiKit& ui, GameObject& popups, GameplayManager& hub) {
     GameObject& menu = ui.Fill("PauseMenu", popups, false);
     ui.Picture(menu, "Panel", kPanelColor);
     hub.PauseMenu = &menu;
-    ui.Term("Title", menu, "Paused", {0, 380}, {1000, 140}, 96).color = kAccent;
+    ui.Label("Title", menu, {.term = "Paused", .offset = {0, 380}, .size = {1000, 140}, .fontSize = 96, .color = kHighlightColor});
 
-    GameObject& onCall = ui.Panel("OnCallTag", menu, {0.5f, 0.5f}, {0, 250}, {1000, 90}, false);
-    ui.Term("Label", onCall, "PauseOnCall", {0, 0}, {960, 80}, 38);
+    GameObject& onCall = ui.Panel("OnCallTag", menu, {.offset = {0, 250}, .size = {1000, 90}, .active = false});
+    ui.Label("Label", onCall, {.term = "PauseOnCall", .size = {960, 80}, .fontSize = 38});
     hub.OnCallTag = &onCall;
 
-    ui.MakeButton("ResumeButton", menu, "Resume", {0.5f, 0.5f}, {0, 110}, {560, 130}, "ResumeGame",
+    ui.MakeButton("ResumeButton", menu, {.caption = "Resume", .offset = {0, 110}, .size = {560, 130}}, "ResumeGame",
                   Call(hub, &GameplayManager::ResumeGame));
     hub.MainMenuButton =
-        &ui.MakeButton("MainMenuButton", menu, "MainMenu", {0.5f, 0.5f}, {0, -40}, {560, 130},
+        &ui.MakeButton("MainMenuButton", menu, {.caption = "MainMenu", .offset = {0, -40}, .size = {560, 130}},
                        "GotoMainMenuFromWorld", Call(hub, &GameplayManager::GotoMainMenuFromWorld));
-    Button& music = ui.MakeButton("MusicButton", menu, "", {0.5f, 0.5f}, {0, -190}, {560, 130},
-                                  "MuteUnMute", Call(hub, &GameplayManager::MuteUnMute));
+    Button& music = ui.MakeButton("MusicButton", menu, {.offset = {0, -190}, .size = {560, 130}}, "MuteUnMute",
+                                  Call(hub, &GameplayManager::MuteUnMute));
     GameObject& mutedFace = ui.Fill("MusicMuteOn", music.GetGameObject(), false);
-    ui.Term("Label", mutedFace, "MusicMuted", {0, 0}, {540, 120}, 44);
+    ui.Label("Label", mutedFace, {.term = "MusicMuted", .size = {540, 120}, .fontSize = 44});
     GameObject& playingFace = ui.Fill("MusicMuteOff", music.GetGameObject());
-    ui.Term("Label", playingFace, "MusicPlaying", {0, 0}, {540, 120}, 44);
+    ui.Label("Label", playingFace, {.term = "MusicPlaying", .size = {540, 120}, .fontSize = 44});
     hub.MusicMuteOn = &mutedFace;
     hub.MusicMuteOff = &playingFace;
-    ui.MakeButton("ExitButton", menu, "ExitGame", {0.5f, 0.5f}, {0, -340}, {560, 130}, "ExitGame",
+    ui.MakeButton("ExitButton", menu, {.caption = "ExitGame", .offset = {0, -340}, .size = {560, 130}}, "ExitGame",
                   Call(hub, &GameplayManager::ExitGame));
 }
+
+}  // namespace
 
 // ============================================================================================
 // [Entry]
 // ============================================================================================
 
-void Require(World& world, bool present, const char* field) {
-    if (!present)
-        world.GetLog().Write(std::string("OpenWorld: missing reference GameplayManager.") + field);
-}
-
-void CheckViewReferences(World& world, const GameplayManager& h) {
-#define SL_REQUIRE(field) Require(world, static_cast<bool>(h.field), #field)
-    SL_REQUIRE(GarageMainUI);
-    SL_REQUIRE(PauseMenu);
-    SL_REQUIRE(OnCallTag);
-    SL_REQUIRE(MainMenuButton);
-    SL_REQUIRE(MusicMuteOn);
-    SL_REQUIRE(MusicMuteOff);
-    SL_REQUIRE(MissionLeavePopup);
-    SL_REQUIRE(MapMain);
-    SL_REQUIRE(CopNotification);
-    SL_REQUIRE(CopNotificationText);
-    SL_REQUIRE(orbitOn);
-    SL_REQUIRE(orbitOff);
-    SL_REQUIRE(GenericNotification);
-    SL_REQUIRE(NotificationText);
-    SL_REQUIRE(MiniNotification);
-    SL_REQUIRE(MiniNotificationText);
-    SL_REQUIRE(ScoreNotification);
-    SL_REQUIRE(ScoreLabel);
-    SL_REQUIRE(RepairPopup);
-    SL_REQUIRE(RepairPoint);
-    SL_REQUIRE(RepairNotification);
-    SL_REQUIRE(DriftOffDashboard);
-#undef SL_REQUIRE
-}
-
-}  // namespace
-
 void AddViewsAndHud(World& world, GameObject& canvas, GameplayManager& hub,
                     const Ref<AudioManager>& audio) {
     const HudSettings settings = LoadHudSettings(world);
-    Ui ui{world};
+    const UiKit ui{world};
     BuildNotices(ui, canvas, hub, settings);
     BuildRepair(ui, canvas, hub, audio);
     BuildDashboard(ui, canvas, hub, settings);
@@ -407,7 +327,6 @@ void AddViewsAndHud(World& world, GameObject& canvas, GameplayManager& hub,
     if (GameObject* leave = hub.MissionLeavePopup.Get()) leave->SetParent(&popups, false);
 
     hub.GetGameObject().AddComponent<HudShortcuts>().gameplayManager = &hub;
-    CheckViewReferences(world, hub);
 }
 
 }  // namespace sl::content

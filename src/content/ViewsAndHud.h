@@ -25,8 +25,8 @@ class World;
 namespace sl::content {
 
 // Adds everything under canvas (the HUD's canvas) and a popup canvas of its own, and wires
-// hub. Every reference it sets is checked: a missing one logs "OpenWorld: missing reference
-// GameplayManager.<field>". audio may be empty: the repair offer then comes silently.
+// hub; the hub names the references it requires, and the scene's check reports a missing one.
+// audio may be empty: the repair offer then comes silently.
 void AddViewsAndHud(World& world, GameObject& canvas, GameplayManager& hub,
                     const Ref<AudioManager>& audio);
 

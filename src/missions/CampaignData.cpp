@@ -6,7 +6,6 @@
 
 #include "missions/CampaignData.h"
 
-#include <fstream>
 #include <numeric>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "missions/MissionKind.h"
 #include "missions/MissionSetting.h"
 #include "missions/MissionType.h"
+#include "platform/DataFile.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -35,54 +35,53 @@ struct Lines {
     float Length() const { return std::accumulate(delays.begin(), delays.end(), 0.0f); }
 };
 
-Lines ReadLines(const nlohmann::json& call) {
+Lines ReadLines(const DataNode& call) {
     Lines lines;
-    if (auto it = call.find("subtitles"); it != call.end() && it->is_array()) {
-        for (const auto& line : *it) {
-            lines.keys.push_back(line.value("key", std::string()));
-            lines.texts.push_back(line.value("text", std::string()));
-            lines.delays.push_back(line.value("delay", 0.0f));
-        }
+    for (const DataNode& line : call.List("subtitles")) {
+        lines.keys.push_back(line.Text("key", std::string()));
+        lines.texts.push_back(line.Text("text", std::string()));
+        lines.delays.push_back(line.Number("delay", 0.0f));
     }
     return lines;
 }
 
 // The voice of a call, fitted to its lines.
-AudioClipRef RegisterVoice(const nlohmann::json& call, const Lines& lines, const std::string& folder,
+AudioClipRef RegisterVoice(const DataNode& call, const Lines& lines, const std::string& folder,
                            AudioClipLibrary& clips) {
-    const std::string name = call.value("voice", std::string());
+    const std::string name = call.Text("voice", std::string());
     if (name.empty()) return nullptr;
     return clips.Register(name, lines.Length(), folder + "/" + name + ".wav");
 }
 
-OWMission ReadMission(const nlohmann::json& j, int32_t index, const std::string& folder, AudioClipLibrary& clips,
+OWMission ReadMission(const DataNode& j, int32_t index, const std::string& folder, AudioClipLibrary& clips,
                       Log& log, std::string_view source) {
     OWMission m;
     m.MissionIndex = index;
-    m.PlayerPic = j.value("PlayerPic", m.PlayerPic);
-    m.Reward = j.value("Reward", m.Reward);
-    m.MissionTag = j.value("MissionTag", m.MissionTag);
-    m.MissionName = j.value("MissionName", m.MissionName);
-    m.NotificationText = j.value("NotificationText", m.NotificationText);
-    m.RacePointIndex = j.value("RacePointIndex", m.RacePointIndex);
-    m.AIIndex = j.value("AIIndex", m.AIIndex);
-    m.ScenarioIndex = j.value("ScenarioIndex", m.ScenarioIndex);
-    m.BoxTitle = j.value("BoxTitle", m.BoxTitle);
-    m.BoxDescription = j.value("BoxDescription", m.BoxDescription);
-    m.MissionIcon = j.value("MissionIcon", m.MissionIcon);
-    m.DeliveryCarIndex = j.value("DeliveryCarIndex", m.DeliveryCarIndex);
-    m.DeliveryPoint = j.value("DeliveryPoint", m.DeliveryPoint);
-    m.HasEndNotification = j.value("HasEndNotification", m.HasEndNotification);
-    m.MessageItemIndex = j.value("MessageItemIndex", m.MessageItemIndex);
-    m.RankRequire = j.value("RankRequire", m.RankRequire);
-    m.RequriedRank = j.value("RequriedRank", m.RequriedRank);
-    m.HeatLevelRequire = j.value("HeatLevelRequire", m.HeatLevelRequire);
-    m.RequiredHeatLevel = j.value("RequiredHeatLevel", m.RequiredHeatLevel);
-    m.CarClassRequire = j.value("CarClassRequire", m.CarClassRequire);
-    m.RequriedCarClass = j.value("RequriedCarClass", m.RequriedCarClass);
-    m.isLastMission = j.value("isLastMission", m.isLastMission);
+    m.PlayerPic = j.Text("PlayerPic", m.PlayerPic);
+    m.Reward = j.Int("Reward", m.Reward, 0, DataNode::kAnyInt);
+    m.MissionTag = j.Text("MissionTag", m.MissionTag);
+    m.MissionName = j.Text("MissionName", m.MissionName);
+    m.NotificationText = j.Text("NotificationText", m.NotificationText);
+    // Indices are checked against the scene's lists (CampaignProblems), not here.
+    m.RacePointIndex = j.Int("RacePointIndex", m.RacePointIndex);
+    m.AIIndex = j.Int("AIIndex", m.AIIndex);
+    m.ScenarioIndex = j.Int("ScenarioIndex", m.ScenarioIndex);
+    m.BoxTitle = j.Text("BoxTitle", m.BoxTitle);
+    m.BoxDescription = j.Text("BoxDescription", m.BoxDescription);
+    m.MissionIcon = j.Text("MissionIcon", m.MissionIcon);
+    m.DeliveryCarIndex = j.Int("DeliveryCarIndex", m.DeliveryCarIndex);
+    m.DeliveryPoint = j.Int("DeliveryPoint", m.DeliveryPoint);
+    m.HasEndNotification = j.Flag("HasEndNotification", m.HasEndNotification);
+    m.MessageItemIndex = j.Int("MessageItemIndex", m.MessageItemIndex);
+    m.RankRequire = j.Flag("RankRequire", m.RankRequire);
+    m.RequriedRank = j.Int("RequriedRank", m.RequriedRank);
+    m.HeatLevelRequire = j.Flag("HeatLevelRequire", m.HeatLevelRequire);
+    m.RequiredHeatLevel = j.Int("RequiredHeatLevel", m.RequiredHeatLevel);
+    m.CarClassRequire = j.Flag("CarClassRequire", m.CarClassRequire);
+    m.RequriedCarClass = j.Text("RequriedCarClass", m.RequriedCarClass);
+    m.isLastMission = j.Flag("isLastMission", m.isLastMission);
 
-    const std::string kind = j.value("missionType", std::string("Race"));
+    const std::string kind = j.Text("missionType", std::string("Race"));
     if (auto k = MissionTypeFromName<OWMissionType>(kind)) {
         m.missionType = *k;
     } else {
@@ -98,44 +97,34 @@ OWMission ReadMission(const nlohmann::json& j, int32_t index, const std::string&
     return m;
 }
 
-}  // namespace
-
-Campaign ParseCampaign(const nlohmann::json& table, AudioClipLibrary& clips, Log& log, std::string_view source) {
+Campaign ReadCampaign(const DataNode& table, AudioClipLibrary& clips, Log& log, std::string_view source) {
     Campaign c;
-    try {
-        c.isLocalized = table.value("isLocalized", c.isLocalized);
-        const std::string folder = table.value("voiceFolder", std::string("sounds/voice"));
-        if (auto it = table.find("missions"); it != table.end() && it->is_array()) {
-            int32_t index = 0;
-            for (const auto& m : *it) c.Missions.push_back(ReadMission(m, index++, folder, clips, log, source));
-        }
-        if (auto it = table.find("endCall"); it != table.end() && it->is_object()) {
-            const Lines lines = ReadLines(*it);
-            c.EndCallPic = it->value("PlayerPic", std::string());
-            c.EndSubtitleKeys = lines.keys;
-            c.EndSubtitle = lines.texts;
-            c.EndSubtitleTime = lines.delays;
-            c.EndCallAudio = RegisterVoice(*it, lines, folder, clips);
-        }
-    } catch (const nlohmann::json::exception& e) {
-        log.Write(std::string(source) + ": " + e.what() + "; the campaign is left empty");
-        return Campaign{};
+    c.isLocalized = table.Flag("isLocalized", c.isLocalized);
+    const std::string folder = table.Text("voiceFolder", std::string("sounds/voice"));
+    int32_t index = 0;
+    for (const DataNode& m : table.List("missions")) c.Missions.push_back(ReadMission(m, index++, folder, clips, log, source));
+    if (table.Has("endCall")) {
+        const DataNode call = table.Section("endCall");
+        const Lines lines = ReadLines(call);
+        c.EndCallPic = call.Text("PlayerPic", std::string());
+        c.EndSubtitleKeys = lines.keys;
+        c.EndSubtitle = lines.texts;
+        c.EndSubtitleTime = lines.delays;
+        c.EndCallAudio = RegisterVoice(call, lines, folder, clips);
     }
     return c;
 }
 
+}  // namespace
+
+Campaign ParseCampaign(const nlohmann::json& table, AudioClipLibrary& clips, Log& log, std::string_view source) {
+    const DataFile file = DataFile::Wrap(table, std::string(source), log, {}, "the campaign is left empty");
+    return ReadCampaign(file.Root(), clips, log, source);
+}
+
 Campaign LoadCampaignFile(const std::filesystem::path& path, AudioClipLibrary& clips, Log& log) {
-    std::ifstream in(path);
-    if (!in) {
-        log.Write("Campaign: cannot read " + path.string() + "; the campaign is missing");
-        return Campaign{};
-    }
-    try {
-        return ParseCampaign(nlohmann::json::parse(in), clips, log, path.filename().string());
-    } catch (const nlohmann::json::exception& e) {
-        log.Write("Campaign: " + path.string() + ": " + e.what() + "; the campaign is missing");
-        return Campaign{};
-    }
+    const DataFile file = DataFile::Read(path, log, "Campaign", "the campaign is missing");
+    return ReadCampaign(file.Root(), clips, log, path.filename().string());
 }
 
 namespace {

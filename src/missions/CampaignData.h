@@ -49,8 +49,9 @@ struct Campaign {
 };
 
 // Reads a campaign table; voices go into clips. A kind that is not a mission kind's name keeps
-// a value outside the enumeration (CampaignProblems reports it). A table that cannot be read
-// logs one line and gives an empty campaign.
+// a value outside the enumeration (CampaignProblems reports it). A field of the wrong type
+// keeps the record's default, with one line naming it; a file that cannot be read (or whose
+// top is not an object) logs one line and gives an empty campaign.
 Campaign ParseCampaign(const nlohmann::json& table, AudioClipLibrary& clips, Log& log,
                        std::string_view source = "campaign");
 Campaign LoadCampaignFile(const std::filesystem::path& path, AudioClipLibrary& clips, Log& log);

@@ -133,6 +133,7 @@ public:
     // The campaign's index as every reader must see it, and its one way forward.
     int32_t CampaignIndex() const;
     CampaignAdvance AdvanceCampaign();
+    void CheckReferences(ReferenceCheck& check) const override;
 
     // ---- Read-outs for tests and tools -------------------------------------------------------
     // The mission loaded by the last GetMissionData; null before or with an empty campaign.

@@ -8,6 +8,8 @@
 //   FixedUpdate / Update / LateUpdate   each physics step / frame / after sequences
 //   OnDisable  each time it stops being active; OnDestroy once, when destroyed
 // A disabled component gets no frame, step or contact callbacks; its operations still work.
+// A component that cannot work without some of its references names them in CheckReferences
+// (ReferenceCheck.h); its scene's builder asks once the scene is built.
 
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@ class World;
 class Log;
 class Random;
 class Preferences;
+class ReferenceCheck;
 struct Time;
 
 // A solid contact as the physics reports it.
@@ -62,6 +65,10 @@ public:
     virtual void OnCollisionEnter(const Collision& c) { (void)c; }
     virtual void OnCollisionStay(const Collision& c) { (void)c; }
     virtual void OnCollisionExit(const Collision& c) { (void)c; }
+
+    // Names each reference this component requires (check.Require(Cam, "Cam")); the default
+    // requires none.
+    virtual void CheckReferences(ReferenceCheck& check) const { (void)check; }
 
     GameObject& GetGameObject() const { return *object_; }
     Transform& GetTransform() const;

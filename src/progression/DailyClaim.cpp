@@ -11,7 +11,9 @@
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/IndexRead.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "progression/OWCreditManager.h"
@@ -30,14 +32,6 @@ constexpr float kTimerCardsDelay = 0.5f;
 struct DailyRunState {
     bool timerCardsOffered = false;
 };
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
-void ShowButton(const Ref<Button>& b, bool on) {
-    if (Button* button = b.Get()) button->GetGameObject().SetActive(on);
-}
 
 }  // namespace
 
@@ -70,8 +64,8 @@ Sequence DailyClaim::DisplayDailyScreen() {
 
 void DailyClaim::ShowComebacks() {
     CheckDaySeven();
-    ShowButton(DoubleDailyButton, false);
-    ShowButton(DailyClaimButton, false);
+    Show(DoubleDailyButton, false);
+    Show(DailyClaimButton, false);
     Show(DailyRewards, true);
     CheckDay();
     BlockAll();
@@ -117,17 +111,17 @@ void DailyClaim::ShowDailyButtons(bool isDiamond) {
     DiamondDaily = isDiamond;
     // The car cannot be doubled: only the plain claim is offered for it.
     if (ClaimDay() == kCarDay && isDiamond && FreeCarToGive() >= 0) {
-        ShowButton(DoubleDailyButton, false);
-        ShowButton(DailyClaimButton, true);
+        Show(DoubleDailyButton, false);
+        Show(DailyClaimButton, true);
         return;
     }
-    ShowButton(DoubleDailyButton, true);
+    Show(DoubleDailyButton, true);
     StartSequence(WaitAndShowButtons());
 }
 
 Sequence DailyClaim::WaitAndShowButtons() {
     co_await WaitSeconds(kClaimButtonDelay);
-    ShowButton(DailyClaimButton, true);
+    Show(DailyClaimButton, true);
 }
 
 void DailyClaim::ClaimDaily() { Claim(false); }
@@ -147,8 +141,8 @@ void DailyClaim::Claim(bool doubled) {
         return;
     }
     const int day = ClaimDay();
-    ShowButton(DoubleDailyButton, false);
-    ShowButton(DailyClaimButton, false);
+    Show(DoubleDailyButton, false);
+    Show(DailyClaimButton, false);
     SetDay(day, false);
 
     const int32_t car = DiamondDaily && day == kCarDay ? FreeCarToGive() : -1;
@@ -232,8 +226,7 @@ int32_t DailyClaim::Today() {
 
 // A damaged stored day reads as the chain's start.
 int32_t DailyClaim::ClaimDay() const {
-    const int32_t id = Prefs().GetInt(keys::ClaimID);
-    return id >= 0 && id < kDays ? id : 0;
+    return StoredIndex(Prefs(), GetLog(), "DailyClaim", keys::ClaimID, kDays, "days of the chain");
 }
 
 void DailyClaim::MarkTimerCardsOffered() {

@@ -1,11 +1,11 @@
 #include "progression/Scramble.h"
 
 #include <array>
-#include <fstream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
@@ -153,13 +153,10 @@ void SaveInt(Preferences& prefs, const std::string& key, int32_t value, std::str
 }
 
 std::string LoadScrambleKey(const std::filesystem::path& settingsFile, Log& log) {
-    std::ifstream in(settingsFile);
-    if (!in) {
-        log.Write("Configuration error: no settings file " + settingsFile.string() +
-                  "; stored numbers are not scrambled");
-        return {};
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    // A folder or an unreadable file is a line, not a read error thrown through the game.
+    const auto text = ReadDataText(settingsFile, log, "Configuration error", "stored numbers are not scrambled");
+    if (!text) return {};
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("scrambleKey") || !j["scrambleKey"].is_string()) {
         log.Write("Configuration error: " + settingsFile.string() +
                   " has no \"scrambleKey\" text; stored numbers are not scrambled");

@@ -1,19 +1,12 @@
 #include "progression/TimerCard.h"
 
 #include "platform/GameObject.h"
+#include "platform/SceneOps.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "progression/TimerReward.h"
 
 namespace sl {
-
-namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
-}  // namespace
 
 void TimerCard::SetActive() { Apply(State::Active, ActiveColor, true, ClaimTimer, false); }
 void TimerCard::SetNext() { Apply(State::Next, BasicColor, false, NextAvailable, true); }

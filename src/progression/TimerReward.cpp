@@ -10,6 +10,7 @@
 #include "garage/OWCarData.h"
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/Text.h"
 #include "progression/TimerCard.h"
@@ -19,17 +20,9 @@ namespace sl {
 
 namespace {
 
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
 bool Shown(const ObjectRef& o) {
     const GameObject* obj = o.Get();
     return obj && obj->IsActiveSelf();
-}
-
-void SetText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.Get()) t->SetText(text);
 }
 
 }  // namespace

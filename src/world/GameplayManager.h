@@ -185,6 +185,7 @@ public:
     // Operations
     // ======================================================================================
     void Awake() override;  // the start steps
+    void CheckReferences(ReferenceCheck& check) const override;
 
     // First run and the returning player's view.
     void FirstRun();

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/VehicleController.h"
@@ -11,10 +12,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 // The fill each icon lights up at, by icon index.
 constexpr float kIconMarks[] = {0.25f, 0.5f, 0.98f};

@@ -37,15 +37,20 @@ TEST(AdsData, TheShippedFileReadsCleanly) {
         << "the shipped game asks for live units";
 }
 
-TEST(AdsData, ABrokenFileLogsOneLineAndKeepsTheDefaults) {
+TEST(AdsData, ABrokenFileOrValueLogsOneLineAndKeepsTheDefaults) {
     const struct {
         const char* name;
         std::string text;
         const char* logged;
+        bool networkRead;  // the network is there, the bad value at its default
     } cases[] = {
-        {"not JSON", "{ fill", "Ads: "},
-        {"an unknown failure", R"({"networks": {"AdMob": {"failure": "sometimes"}}})", "unknown failure \"sometimes\""},
-        {"a number as text", R"({"networks": {"AdMob": {"fillRate": "most"}}})", "Ads: "},
+        {"not JSON", "{ fill", "Ads: ", false},
+        {"an unknown failure", R"({"networks": {"AdMob": {"failure": "sometimes"}}})",
+         "networks.AdMob.failure must be one of none, loadError, showError, noAnswer, is \"sometimes\"", true},
+        {"a number as text", R"({"networks": {"AdMob": {"fillRate": "most"}}})",
+         "networks.AdMob.fillRate must be a number, is \"most\"", true},
+        {"a share above one", R"({"networks": {"AdMob": {"fillRate": 1.5}}})",
+         "networks.AdMob.fillRate must be between 0 and 1, is 1.5", true},
     };
     for (const auto& c : cases) {
         Log log;
@@ -53,7 +58,12 @@ TEST(AdsData, ABrokenFileLogsOneLineAndKeepsTheDefaults) {
         const content::AdsData d = content::LoadAdsData(path, log);
         ASSERT_EQ(log.Lines().size(), 1u) << c.name;
         EXPECT_NE(log.Lines()[0].find(c.logged), std::string::npos) << c.name << ": " << log.Lines()[0];
-        EXPECT_TRUE(d.networks.empty()) << c.name;
+        EXPECT_EQ(d.networks.size(), c.networkRead ? 1u : 0u) << c.name;
+        if (c.networkRead) {
+            const AdNetworkSettings& admob = d.networks.at(adnet::AdMob);
+            EXPECT_EQ(admob.fillRate, AdNetworkSettings{}.fillRate) << c.name;
+            EXPECT_EQ(admob.failure, AdFailure::None) << c.name;
+        }
         EXPECT_EQ(d.probeUrl, content::AdsData{}.probeUrl) << c.name;
         std::filesystem::remove(path);
     }

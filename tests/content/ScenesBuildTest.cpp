@@ -7,11 +7,14 @@
 #include <string>
 
 #include "content/Scenes.h"
+#include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ReferenceCheck.h"
 #include "platform/ui/LocalizedText.h"
 #include "platform/World.h"
 #include "platform/ads/AdsSystem.h"
+#include "world/GameplayManager.h"
 
 namespace sl {
 namespace {
@@ -51,6 +54,29 @@ TEST(Scenes, EveryRegisteredSceneBuildsWithNothingMissing) {
                         << o->Path() << ": " << text->GetTerm();
         }
     }
+}
+
+// The open world's check asks the hub and the mission calls themselves: what either lacks is
+// named with its class, in the line the test above looks for.
+TEST(Scenes, TheOpenWorldCheckNamesWhatTheHubAndTheCallsLack) {
+    World world(1);
+    content::RegisterScenes(world);
+    ASSERT_TRUE(world.Scenes().Load("OpenWorld"));
+    EXPECT_EQ(CheckSceneReferences(world, "OpenWorld"), 0);
+
+    GameplayManager& hub = *world.FindComponent<GameplayManager>();
+    OWMissionManager& calls = *world.FindComponent<OWMissionManager>();
+    hub.Cam = {};
+    hub.CountDownUI.pop_back();
+    const std::string lostPoint = "MissionRacePonts[" + std::to_string(calls.MissionRacePonts.size()) + "]";
+    calls.MissionRacePonts.emplace_back();
+    world.GetLog().Clear();
+    EXPECT_EQ(CheckSceneReferences(world, "OpenWorld"), 3);
+    EXPECT_EQ(world.GetLog().Lines(), (std::vector<std::string>{
+                                          "OpenWorld: missing reference GameplayManager.Cam",
+                                          "OpenWorld: missing reference GameplayManager.CountDownUI",
+                                          "OpenWorld: missing reference OWMissionManager." + lostPoint,
+                                      }));
 }
 
 }  // namespace

@@ -67,10 +67,10 @@ TEST_P(TestTrackSceneFile, StillBuildsATrackAndSaysWhatWasWrong) {
 INSTANTIATE_TEST_SUITE_P(
     TestTrackScene, TestTrackSceneFile,
     ::testing::Values(
-        BadFile{"NotJson", "{ layout: ", "not a JSON object", "Slot0=PlayerCar:Player"},
+        BadFile{"NotJson", "{ layout: ", "testtrack.json: not valid JSON", "Slot0=PlayerCar:Player"},
         BadFile{"WrongTypes",
                 R"({"playerCar": 7, "layout": {"gates": "four"}, "rivals": ["Rook", 3]})",
-                "playerCar must be a car key", "Slot0=PlayerCar:Player Slot1=Rival1:EnemyCar"}),
+                "playerCar must be a text", "Slot0=PlayerCar:Player Slot1=Rival1:EnemyCar"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

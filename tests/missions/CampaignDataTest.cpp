@@ -78,26 +78,36 @@ TEST(CampaignData, ReadsTheRecordsAndRegistersEachVoiceAsLongAsItsLines) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(CampaignData, ATableThatCannotBeReadGivesAnEmptyCampaignAndOneLine) {
+TEST(CampaignData, AFieldOfTheWrongTypeKeepsItsDefaultAndNamesItself) {
     struct Case {
         const char* name;
         const char* text;
+        const char* field;
     };
     const Case cases[] = {
-        {"a field of the wrong type", R"({"missions": [{"Reward": "lots"}]})"},
-        {"a delay of the wrong type", R"({"missions": [{"subtitles": [{"delay": "long"}]}]})"},
+        {"a reward as text", R"({"missions": [{"MissionName": "Kept", "Reward": "lots"}]})", "missions[0].Reward"},
+        {"a delay as text", R"({"missions": [{"MissionName": "Kept", "subtitles": [{"delay": "long"}]}]})",
+         "missions[0].subtitles[0].delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AudioClipLibrary clips;
         Log log;
         const Campaign campaign = ParseCampaign(nlohmann::json::parse(c.text), clips, log);
-        EXPECT_TRUE(campaign.Missions.empty());
-        EXPECT_EQ(log.Lines().size(), 1u);
+        ASSERT_EQ(campaign.Missions.size(), 1u);
+        EXPECT_EQ(campaign.Missions[0].MissionName, "Kept");
+        EXPECT_EQ(campaign.Missions[0].Reward, 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.field), std::string::npos) << log.Lines()[0];
     }
+}
+
+TEST(CampaignData, ATableThatCannotBeReadGivesAnEmptyCampaignAndOneLine) {
     AudioClipLibrary clips;
     Log log;
+    EXPECT_TRUE(ParseCampaign(nlohmann::json::array(), clips, log).Missions.empty());
     EXPECT_TRUE(LoadCampaignFile("/nonexistent/missions.json", clips, log).Missions.empty());
+    ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("missing"));
 }
 

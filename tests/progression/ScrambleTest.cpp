@@ -133,6 +133,13 @@ TEST_F(ScrambleKeyFile, ConfigurationErrorsAreLoggedNotFatal) {
         EXPECT_EQ(scramble::LoadScrambleKey(file_, log), c.key) << c.name;
         EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.name;
     }
+    // A folder where the file should be reads as no key, and says so.
+    fs::remove(file_);
+    fs::create_directories(file_);
+    Log log;
+    EXPECT_EQ(scramble::LoadScrambleKey(file_, log), "");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("it is a folder"), std::string::npos) << log.Lines()[0];
 }
 
 TEST(Scramble, ShippedSettingsHoldAFiveDigitKey) {

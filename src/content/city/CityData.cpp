@@ -10,12 +10,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
+#include "platform/Log.h"
 #include "platform/vehicles/CarCatalog.h"
 
 namespace sl::content {
@@ -528,18 +529,18 @@ float CityData::LaneOffset(std::string_view lane) const {
     return quarter;
 }
 
+// The file-level failures (broken text, a number beyond a double) are the data reader's; the
+// loader's own checks name the field.
 CityLoad ParseCityData(std::string_view jsonText) {
     CityLoad out;
-    json j;
-    try {
-        j = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        // nlohmann's message says where the text goes wrong.
-        out.error = std::string("city.json: not valid JSON (") + e.what() + ")";
+    Log log;
+    const DataFile file = DataFile::Parse(jsonText, "city.json", log, {}, {});
+    if (!log.Lines().empty()) {
+        out.error = log.Lines().front();
         return out;
     }
     try {
-        out.data = ReadCity(j);
+        out.data = ReadCity(file.Root().Value());
     } catch (const DataError& e) {
         out.error = e.message;
     }
@@ -547,15 +548,11 @@ CityLoad ParseCityData(std::string_view jsonText) {
 }
 
 CityLoad LoadCityData(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        CityLoad out;
-        out.error = "city.json: cannot read " + path;
-        return out;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ParseCityData(s.str());
+    Log log;
+    if (auto text = ReadDataText(path, log, "City", "the city is not built")) return ParseCityData(*text);
+    CityLoad out;
+    out.error = log.Lines().front();
+    return out;
 }
 
 const CityLoad& DefaultCityData() {

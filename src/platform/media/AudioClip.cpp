@@ -1,11 +1,11 @@
 #include "platform/media/AudioClip.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
 #include "platform/Log.h"
 
 namespace sl {
@@ -74,12 +74,10 @@ int AudioClipLibrary::Load(const nlohmann::json& table, Log& log, std::string_vi
 }
 
 int AudioClipLibrary::LoadFile(const std::filesystem::path& path, Log& log) {
-    std::ifstream in(path);
-    if (!in) {
-        log.Write("Audio clips: cannot read " + path.string());
-        return 0;
-    }
-    nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    // A folder or an unreadable file is a line, not a read error thrown through the game.
+    const auto text = ReadDataText(path, log, "Audio clips", {});
+    if (!text) return 0;
+    nlohmann::json table = nlohmann::json::parse(*text, nullptr, false);
     if (table.is_discarded()) {
         log.Write("Audio clips: " + path.string() + " is not valid JSON");
         return 0;

@@ -98,10 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CityData, BrokenTextSaysSo) {
-    const CityLoad load = ParseCityData("{ \"grid\": ");
-    ASSERT_FALSE(load.Ok());
-    EXPECT_NE(load.error.find("city.json: not valid JSON"), std::string::npos) << load.error;
-    EXPECT_FALSE(content::LoadCityData("/nonexistent/city.json").Ok());
+    // Cut short, and a number no double holds: both are the text's fault, not a field's.
+    for (const char* text : {"{ \"grid\": ", "{ \"grid\": { \"blockSize\": 1e400 } }"}) {
+        const CityLoad load = ParseCityData(text);
+        ASSERT_FALSE(load.Ok()) << text;
+        EXPECT_NE(load.error.find("city.json: not valid JSON"), std::string::npos) << load.error;
+    }
+    const CityLoad missing = content::LoadCityData("/nonexistent/city.json");
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_NE(missing.error.find("cannot read /nonexistent/city.json"), std::string::npos) << missing.error;
 }
 
 }  // namespace

@@ -263,6 +263,8 @@ TEST(AudioClipLibrary, LoadFileReportsMissingAndBrokenFiles) {
     std::filesystem::create_directories(dir);
     EXPECT_EQ(lib.LoadFile(dir / "none.json", log), 0);
     EXPECT_TRUE(log.Contains("cannot read"));
+    EXPECT_EQ(lib.LoadFile(dir, log), 0);
+    EXPECT_TRUE(log.Contains("it is a folder"));
     std::ofstream(dir / "bad.json") << "{ not json";
     EXPECT_EQ(lib.LoadFile(dir / "bad.json", log), 0);
     EXPECT_TRUE(log.Contains("is not valid JSON"));

@@ -8,7 +8,7 @@
 namespace sl::test {
 namespace {
 
-std::vector<Vec3> Circle(float r, int n) {
+std::vector<Vec3> SplineCircle(float r, int n) {
     std::vector<Vec3> pts;
     for (int i = 0; i < n; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
@@ -35,7 +35,7 @@ TEST(Spline, PassesThroughEveryPointOpenAndClosed) {
 }
 
 TEST(Spline, ArcLengthMeasuresTheCurve) {
-    const Spline circle(Circle(50.0f, 12), true);
+    const Spline circle(SplineCircle(50.0f, 12), true);
     EXPECT_NEAR(circle.Length(), 2.0f * kPi * 50.0f, 2.0f * kPi * 50.0f * 0.005f);
     // Equal steps of arc length are equal steps on the ground.
     const float step = circle.Length() / 40.0f;
@@ -120,7 +120,7 @@ TEST(SplineFollower, FacesAlongTheWayItTravelsAndStopHolds) {
     World world;
     GameObject& path = world.CreateObject("Path");
     auto& route = path.AddComponent<TrackWaypoints>();
-    for (const Vec3& p : Circle(30.0f, 8)) {
+    for (const Vec3& p : SplineCircle(30.0f, 8)) {
         GameObject& wp = world.CreateObject("WP", &path);
         wp.GetTransform().SetPosition(p);
         route.AddWaypoint(&wp);

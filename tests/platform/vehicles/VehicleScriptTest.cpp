@@ -16,11 +16,11 @@
 namespace sl::test {
 namespace {
 
-struct Scene {
+struct AutopilotScene {
     World world;
     ScriptRunner runner{world};
     VehicleController* car = nullptr;
-    explicit Scene(bool withCar = true) {
+    explicit AutopilotScene(bool withCar = true) {
         GameObject& ground = world.CreateObject("Ground");
         ground.GetTransform().SetPosition({0, -1, 0});
         ground.AddComponent<BoxCollider>(Vec3(1000, 2, 1000));
@@ -42,7 +42,7 @@ struct Scene {
 };
 
 TEST(VehicleScript, AutopilotToANamedObjectThenOff) {
-    Scene s;
+    AutopilotScene s;
     ASSERT_TRUE(s.runner.Load("autopilot to Garagepoint\nwait 30\nautopilot off\nwait 1\n"));
     EXPECT_EQ(s.runner.Run(), ScriptRunner::kPassed);
     EXPECT_LT(Distance(s.car->GetTransform().GetPosition(), {200, 0, 100}), 5.0f);
@@ -57,7 +57,7 @@ TEST(VehicleScript, AutopilotToANamedObjectThenOff) {
 TEST(VehicleScript, BadLinesAreMalformedBeforeAnythingRuns) {
     for (const char* script : {"wait 1\nautopilot sideways\n", "wait 1\nautopilot to\n",
                                "wait 1\nautopilot\n", "wait 1\nautopilot onward\n"}) {
-        Scene s;
+        AutopilotScene s;
         EXPECT_FALSE(s.runner.Load(script)) << script;
         EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed) << script;
         EXPECT_EQ(s.runner.FailedLine(), 2) << script;
@@ -73,7 +73,7 @@ TEST(VehicleScript, NothingToDriveOrNowhereToGoFails) {
     };
     for (const Case& c : {Case{"autopilot on\n", false, "no player car"},
                           Case{"autopilot to Nowhere\n", true, "Nowhere"}}) {
-        Scene s(c.withCar);
+        AutopilotScene s(c.withCar);
         ASSERT_TRUE(s.runner.Load(c.script));
         EXPECT_EQ(s.runner.Run(), ScriptRunner::kFailed) << c.script;
         EXPECT_EQ(s.runner.FailedLine(), 1);
@@ -81,7 +81,7 @@ TEST(VehicleScript, NothingToDriveOrNowhereToGoFails) {
         EXPECT_NE(s.runner.Messages().back().find(c.message), std::string::npos)
             << s.runner.Messages().back();
     }
-    Scene none(false);
+    AutopilotScene none(false);
     EXPECT_TRUE(none.runner.Dump()["player"].is_null());
 }
 
