@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/VehicleController.h"
@@ -19,14 +20,6 @@
 #include "profile/ProfileKeys.h"
 
 namespace sl {
-
-namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
-
-}  // namespace
 
 // ============================================================================================
 // [Entry]

@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
+#include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
 #include "platform/ui/Button.h"
@@ -25,10 +26,6 @@
 namespace sl {
 
 namespace {
-
-void Show(const ObjectRef& o, bool on) {
-    if (GameObject* obj = o.Get()) obj->SetActive(on);
-}
 
 void ShowAll(const std::vector<ObjectRef>& list, bool on) {
     for (const ObjectRef& o : list) Show(o, on);
