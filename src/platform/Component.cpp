@@ -1,9 +1,16 @@
 #include "platform/Component.h"
 
+#include <atomic>
+
 #include "platform/GameObject.h"
 #include "platform/World.h"
 
 namespace sl {
+
+uint32_t detail::NextTypeNumber() {
+    static std::atomic<uint32_t> next{0};
+    return next++;
+}
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 World& Component::GetWorld() const { return object_->GetWorld(); }

@@ -10,10 +10,16 @@
 // A disabled component gets no frame, step or contact callbacks; its operations still work.
 // A component that cannot work without some of its references names them in CheckReferences
 // (ReferenceCheck.h); its scene's builder asks once the scene is built.
+//
+// The world calls FixedUpdate, Update and LateUpdate only on the components whose class declares
+// them, so an idle scene of thousands of objects costs nothing a frame. It tells from the class
+// given to GameObject::AddComponent<T>, which always names the concrete type.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,6 +46,45 @@ struct Collision {
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 1, 0};
 };
+
+class Component;
+
+namespace detail {
+
+// The frame callbacks a class may declare, as bits.
+enum FrameCallback : uint8_t {
+    kFixedUpdateCallback = 1,
+    kUpdateCallback = 2,
+    kLateUpdateCallback = 4,
+    kEveryFrameCallback = 7,
+};
+
+// Which frame callbacks T or a class between it and Component declares. If T does not, &T::Update
+// names Component's own and has its type; when the name cannot be taken (hidden, ambiguous across
+// two bases, not public) the answer is "declared", which only costs a call of the default.
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    using Plain = void (Component::*)();
+    uint8_t bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; })
+        bits |= kFixedUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; })
+        bits |= kUpdateCallback;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Plain>; })
+        bits |= kLateUpdateCallback;
+    return bits;
+}
+
+// A small number per C++ type, the same in every world of the process: the index of the world's
+// per-type bookkeeping.
+uint32_t NextTypeNumber();
+template <class T>
+uint32_t TypeNumber() {
+    static const uint32_t n = NextTypeNumber();
+    return n;
+}
+
+}  // namespace detail
 
 class Component {
 public:
@@ -102,6 +147,10 @@ private:
     friend class Sequencer;
 
     GameObject* object_ = nullptr;
+    uint32_t index_ = 0;       // position among its object's components
+    uint32_t typeNumber_ = 0;  // detail::TypeNumber of its concrete class
+    uint8_t frameCallbacks_ = detail::kEveryFrameCallback;
+    bool inFrameLists_ = false;  // listed for the frame callbacks it declares
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

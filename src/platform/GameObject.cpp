@@ -87,6 +87,7 @@ void GameObject::SetKeepAcrossLoads() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
+    c->index_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(c));
     world_.OnComponentAttached(*this, ref);
 }

@@ -57,11 +57,15 @@ public:
     void SetKeepAcrossLoads();
     bool KeepsAcrossLoads() const { return keepAcrossLoads_; }
 
+    // T is the component's concrete class: the world learns from it which frame callbacks the
+    // component has and what type lookups (World::FindComponent) find it under.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->typeNumber_ = detail::TypeNumber<T>();
+        c->frameCallbacks_ = detail::FrameCallbacksOf<T>();
         Attach(std::move(c));
         return ref;
     }

@@ -85,6 +85,7 @@ void World::Destroy(GameObject* obj) {
             sequencer_.StopAll(c);
             if (c->awoken_) c->OnDestroy();
         }
+        NoteDestroyedInTypeLists(*o);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->OnObjectDestroyed(*this, *o);
     }
@@ -109,7 +110,21 @@ void World::FreeDestroyed() {
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* o) { return o->destroyed_; }),
                    objects_.end());
-    for (auto& g : graveyard_) freeSlots_.push_back(g->handle_.index);
+    for (auto& g : graveyard_) {
+        freeSlots_.push_back(g->handle_.index);
+        // A destroyed object's components were deactivated and left the frame lists; make sure.
+        for (auto& c : g->components_)
+            if (c->inFrameLists_) {
+                c->active_ = false;
+                SyncFrameLists(*c);
+            }
+    }
+    for (uint32_t type : askedTypes_) {
+        TypeLookup& t = typeLookups_[type];
+        if (!t.hasDestroyed) continue;
+        t.list.SweepIf([](const Component& c) { return c.object_->destroyed_; });
+        t.hasDestroyed = false;
+    }
     // Component destructors may destroy more objects; keep going until nothing is left.
     auto dead = std::move(graveyard_);
     graveyard_.clear();
@@ -217,12 +232,14 @@ void World::BecameHidden(GameObject& obj) {
 
 void World::ActivateComponent(Component& c) {
     c.active_ = true;
+    SyncFrameLists(c);
     c.OnEnable();
     if (!c.started_) QueueStart(c);
 }
 
 void World::DeactivateComponent(Component& c) {
     c.active_ = false;
+    SyncFrameLists(c);
     c.OnDisable();
 }
 
@@ -240,16 +257,85 @@ void World::RunPendingStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->active_) continue;  // queued again when next enabled
         c->started_ = true;
+        SyncFrameLists(*c);
         c->Start();
     }
     pendingStart_.clear();
 }
 
+void World::SyncFrameLists(Component& c) {
+    const bool want = c.active_ && c.started_;
+    if (want == c.inFrameLists_) return;
+    c.inFrameLists_ = want;
+    const uint64_t serial = c.object_->serial_;
+    auto sync = [&](ComponentList& list, uint8_t bit) {
+        if (!(c.frameCallbacks_ & bit)) return;
+        if (want)
+            list.Insert(serial, c.index_, &c);
+        else
+            list.Remove(serial, c.index_);
+    };
+    sync(fixedUpdates_, detail::kFixedUpdateCallback);
+    sync(updates_, detail::kUpdateCallback);
+    sync(lateUpdates_, detail::kLateUpdateCallback);
+}
+
 void World::OnComponentAttached(GameObject& obj, Component& c) {
+    if (!obj.destroyed_) AddToTypeLists(c);  // a find during its Awake sees it
     if (!obj.live_) return;  // wakes with its object
     c.awoken_ = true;
     c.Awake();
     if (obj.live_ && c.enabled_ && !c.active_) ActivateComponent(c);
+}
+
+// ---- Type lookups -------------------------------------------------------------------------
+
+ComponentList& World::TypeList(uint32_t type, CastFn cast) const {
+    if (type >= typeLookups_.size()) typeLookups_.resize(type + 1);
+    TypeLookup& t = typeLookups_[type];
+    if (!t.cast) {
+        // First asked for: one scan of the scene, then kept current.
+        t.cast = cast;
+        askedTypes_.push_back(type);
+        for (GameObject* o : objects_) {
+            if (o->destroyed_) continue;
+            for (const auto& c : o->components_)
+                if (InTypeList(c->typeNumber_, type, *c))
+                    t.list.Insert(o->serial_, c->index_, c.get(), cast(*c));
+        }
+    }
+    return t.list;
+}
+
+bool World::InTypeList(uint32_t concrete, uint32_t lookup, Component& c) const {
+    if (concrete >= typeMatches_.size()) typeMatches_.resize(concrete + 1);
+    std::vector<uint8_t>& row = typeMatches_[concrete];
+    if (lookup >= row.size()) row.resize(lookup + 1, 0);
+    // Whether a dynamic_cast succeeds depends on the concrete type alone: ask one instance.
+    if (row[lookup] == 0) row[lookup] = typeLookups_[lookup].cast(c) ? 2 : 1;
+    return row[lookup] == 2;
+}
+
+void World::NoteDestroyedInTypeLists(const GameObject& obj) {
+    // Its entries stay (finds skip objects that are not live) until its memory goes.
+    for (uint32_t type : askedTypes_) {
+        TypeLookup& t = typeLookups_[type];
+        for (size_t k = 0; k < obj.components_.size() && !t.hasDestroyed; ++k) {
+            const uint32_t concrete = obj.components_[k]->typeNumber_;
+            const bool neverListed = concrete < typeMatches_.size() &&
+                                     type < typeMatches_[concrete].size() &&
+                                     typeMatches_[concrete][type] == 1;
+            if (!neverListed) t.hasDestroyed = true;
+        }
+    }
+}
+
+void World::AddToTypeLists(Component& c) {
+    for (uint32_t type : askedTypes_) {
+        TypeLookup& t = typeLookups_[type];
+        if (InTypeList(c.typeNumber_, type, c))
+            t.list.Insert(c.object_->serial_, c.index_, &c, t.cast(c));
+    }
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -332,7 +418,7 @@ void World::Step(float unscaledDeltaTime) {
         time_.fixedTime += fixed;
         time_.time = time_.fixedTime;
         time_.deltaTime = time_.fixedDeltaTime;
-        ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+        RunPass(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->FixedStep(*this, time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -342,13 +428,16 @@ void World::Step(float unscaledDeltaTime) {
     time_.deltaTime = frameDelta;
 
     RunPendingStarts();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    RunPass(updates_, [](Component& c) { c.Update(); });
     sequencer_.Step();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(*this);
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    RunPass(lateUpdates_, [](Component& c) { c.LateUpdate(); });
 
     scenes_.EndOfFrame();
     FreeDestroyed();
+    fixedUpdates_.SweepIfSparse();
+    updates_.SweepIfSparse();
+    lateUpdates_.SweepIfSparse();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     prefs_->Commit();
     inFrame_ = false;

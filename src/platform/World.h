@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ComponentList.h"
 #include "platform/EngineSystem.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -68,19 +69,21 @@ public:
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // "Root/Child/Grandchild": a path from a root object; live objects only.
     GameObject* FindPath(std::string_view path) const;
+    // Components of live objects that are a T (a base class or interface of theirs too, as a
+    // dynamic_cast would find them), in creation order. The first lookup of a type lists its
+    // components in one scan of the scene; from then on the list is kept as components come and
+    // go, so a find walks only the T's.
     template <class T>
     T* FindComponent() const {
-        for (auto* o : objects_)
-            if (o->live_)
-                if (auto* t = o->GetComponent<T>()) return t;
+        for (const ComponentList::Entry& e : ComponentsOfType<T>().Entries())
+            if (e.component && e.component->object_->live_) return static_cast<T*>(e.as);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> out;
-        for (auto* o : objects_)
-            if (o->live_)
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (const ComponentList::Entry& e : ComponentsOfType<T>().Entries())
+            if (e.component && e.component->object_->live_) out.push_back(static_cast<T*>(e.as));
         return out;
     }
     // Every object not destroyed, in creation order (live or hidden).
@@ -187,18 +190,46 @@ private:
     void FreeDestroyed();
     void RemoveChild(GameObject& parent, GameObject& child);
 
+    // Lists a component for the frame callbacks it declares while it is active and started.
+    void SyncFrameLists(Component& c);
+    // Calls fn on each component of the list that is active, started and on a live object, in
+    // frame order, exactly as a walk of every object would: one shown, enabled or hidden during
+    // the pass is called or skipped by its place relative to the one being called, and objects
+    // made during the pass wait for the next.
     template <class F>
-    void ForEachLiveComponent(F&& fn) {
-        const size_t n = objects_.size();  // objects made during the pass wait for the next
-        for (size_t i = 0; i < n; ++i) {
-            GameObject* o = objects_[i];
-            if (!o->live_) continue;
-            for (size_t k = 0; k < o->components_.size() && o->live_; ++k) {
-                Component* c = o->components_[k].get();
-                if (c->active_ && c->started_) fn(*c);
+    void RunPass(const ComponentList& list, F&& fn) {
+        const uint64_t end = nextSerial_;
+        uint64_t edits = list.Edits();
+        for (size_t i = 0; i < list.Entries().size();) {
+            const ComponentList::Entry at = list.Entries()[i];
+            if (at.serial >= end) break;
+            Component* c = at.component;
+            if (c && c->active_ && c->started_ && c->object_->live_) fn(*c);
+            if (list.Edits() == edits) {
+                ++i;
+            } else {  // entries moved under us
+                edits = list.Edits();
+                i = list.After(at.serial, at.index);
             }
         }
     }
+
+    // Type lookups: one list per type asked for, by detail::TypeNumber.
+    using CastFn = void* (*)(Component&);
+    template <class T>
+    static void* CastTo(Component& c) {
+        return dynamic_cast<T*>(&c);
+    }
+    template <class T>
+    const ComponentList& ComponentsOfType() const {
+        using Plain = std::remove_cv_t<T>;
+        return TypeList(detail::TypeNumber<Plain>(), &CastTo<Plain>);
+    }
+    ComponentList& TypeList(uint32_t type, CastFn cast) const;
+    // Whether components of concrete type `concrete` belong to lookup `lookup`; c is one of them.
+    bool InTypeList(uint32_t concrete, uint32_t lookup, Component& c) const;
+    void AddToTypeLists(Component& c);
+    void NoteDestroyedInTypeLists(const GameObject& obj);
 
     Time time_;
     Log log_;
@@ -213,6 +244,22 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     size_t pendingFreeCount_ = 0;
     uint64_t nextSerial_ = 1;
+
+    // Per frame callback: the active, started components whose class declares it.
+    ComponentList fixedUpdates_;
+    ComponentList updates_;
+    ComponentList lateUpdates_;
+    // Per lookup type (by type number): its components, of every object not destroyed. Kept
+    // current once a lookup asked for it; entries of destroyed objects go when they are freed.
+    struct TypeLookup {
+        CastFn cast = nullptr;  // null: never asked for
+        ComponentList list;
+        bool hasDestroyed = false;
+    };
+    mutable std::vector<TypeLookup> typeLookups_;
+    mutable std::vector<uint32_t> askedTypes_;  // lookup types in the order first asked
+    // Per concrete type, per lookup type: 0 not known yet, 1 not a match, 2 a match.
+    mutable std::vector<std::vector<uint8_t>> typeMatches_;
 
     int buildDepth_ = 0;
     std::vector<ObjectRef> built_;  // roots and children made during the current build
