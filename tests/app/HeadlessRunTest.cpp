@@ -200,6 +200,21 @@ TEST_F(HeadlessRun, DemoPassesAndLeavesTheDefaultProfileAlone) {
     EXPECT_FALSE(fs::exists(Path("streetline")));  // XDG_DATA_HOME points here
 }
 
+// --dump writes the state where the run ended, also when it failed; a dump that cannot be
+// written fails a run that passed.
+TEST_F(HeadlessRun, DumpOptionWritesWhereTheRunEnded) {
+    Outcome r = RunScript("set pref Before int 7\nexpect shown Nobody\nset pref After int 1\n",
+                          {"--dump", Path("out/failed.json").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const auto dump = nlohmann::json::parse(ReadFile(Path("out/failed.json")));
+    EXPECT_EQ(dump["prefs"], nlohmann::json({{"Before", 7}}));
+    EXPECT_EQ(dump["scene"], "RunnerTest");
+
+    r = RunScript("frames 1\n", {"--dump", dir_.string()});  // a folder is no file
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + dir_.string()), std::string::npos) << r.err;
+}
+
 TEST_F(HeadlessRun, FramesWithoutAScriptAndUsageErrors) {
     Outcome r = Launch({"--headless", "--frames", "5", "--scene", "Boot", "--profile",
                         Path("profile.db").string()});
