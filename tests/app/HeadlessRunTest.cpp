@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "StateHash.h"
 #include "StreetlineBinary.h"
 #include "platform/Preferences.h"
 
@@ -193,11 +194,19 @@ TEST_F(HeadlessRun, SameSeedSameDumpOtherSeedOtherLuck) {
     EXPECT_EQ(ja["scene"], "RunnerTest");
 }
 
-TEST_F(HeadlessRun, DemoPassesAndLeavesTheDefaultProfileAlone) {
-    const Outcome r = Launch({"--headless", "--demo"});
+// The demo's end state is pinned by hash on this run of it, rather than playing it once more.
+TEST_F(HeadlessRun, DemoPassesLeavesTheDefaultProfileAloneAndEndsInItsPinnedState) {
+    const Outcome r =
+        Launch({"--headless", "--demo", "--seed", "1", "--dump", Path("demo.json").string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("script: passed"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(Path("streetline")));  // XDG_DATA_HOME points here
+    const auto state =
+        testing::StateHashHolds("demo", Path("demo.json"), dir_, testing::kDemoStateHash, [&] {
+            Launch({"--headless", "--demo", "--seed", "1", "--dump", Path("again.json").string()});
+            return Path("again.json");
+        });
+    EXPECT_TRUE(state);
 }
 
 // --dump writes the state where the run ended, also when it failed; a dump that cannot be
