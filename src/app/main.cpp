@@ -114,6 +114,15 @@ int main(int argc, char** argv) {
         std::printf("streetline: ran %d frames of scene %s (%.3f s of game time)\n", opt.frames,
                     opt.scene.c_str(), world.GetTime().time);
     }
+    // Written whatever the outcome: the state a failing run stopped in is what a bug report needs.
+    if (!opt.dump.empty()) {
+        if (runner.WriteDump(opt.dump)) {
+            std::printf("streetline: dumped to %s\n", opt.dump.c_str());
+        } else {
+            std::fprintf(stderr, "streetline: cannot write %s\n", opt.dump.c_str());
+            if (code == 0) code = 1;
+        }
+    }
     world.Quit();
     return code;
 }

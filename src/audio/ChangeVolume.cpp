@@ -1,6 +1,7 @@
 #include "audio/ChangeVolume.h"
 
 #include "audio/MusicManager.h"
+#include "platform/GameObject.h"
 #include "platform/Preferences.h"
 #include "platform/media/AudioSource.h"
 #include "profile/ProfileKeys.h"

@@ -1,6 +1,7 @@
 #include "audio/ClickMute.h"
 
 #include "audio/MusicManager.h"
+#include "platform/GameObject.h"
 #include "platform/ui/Toggle.h"
 
 namespace sl {

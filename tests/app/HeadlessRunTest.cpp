@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "StateHash.h"
 #include "StreetlineBinary.h"
 #include "platform/Preferences.h"
 
@@ -193,11 +194,34 @@ TEST_F(HeadlessRun, SameSeedSameDumpOtherSeedOtherLuck) {
     EXPECT_EQ(ja["scene"], "RunnerTest");
 }
 
-TEST_F(HeadlessRun, DemoPassesAndLeavesTheDefaultProfileAlone) {
-    const Outcome r = Launch({"--headless", "--demo"});
+// The demo's end state is pinned by hash on this run of it, rather than playing it once more.
+TEST_F(HeadlessRun, DemoPassesLeavesTheDefaultProfileAloneAndEndsInItsPinnedState) {
+    const Outcome r =
+        Launch({"--headless", "--demo", "--seed", "1", "--dump", Path("demo.json").string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("script: passed"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(Path("streetline")));  // XDG_DATA_HOME points here
+    const auto state =
+        testing::StateHashHolds("demo", Path("demo.json"), dir_, testing::kDemoStateHash, [&] {
+            Launch({"--headless", "--demo", "--seed", "1", "--dump", Path("again.json").string()});
+            return Path("again.json");
+        });
+    EXPECT_TRUE(state);
+}
+
+// --dump writes the state where the run ended, also when it failed; a dump that cannot be
+// written fails a run that passed.
+TEST_F(HeadlessRun, DumpOptionWritesWhereTheRunEnded) {
+    Outcome r = RunScript("set pref Before int 7\nexpect shown Nobody\nset pref After int 1\n",
+                          {"--dump", Path("out/failed.json").string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const auto dump = nlohmann::json::parse(ReadFile(Path("out/failed.json")));
+    EXPECT_EQ(dump["prefs"], nlohmann::json({{"Before", 7}}));
+    EXPECT_EQ(dump["scene"], "RunnerTest");
+
+    r = RunScript("frames 1\n", {"--dump", dir_.string()});  // a folder is no file
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + dir_.string()), std::string::npos) << r.err;
 }
 
 TEST_F(HeadlessRun, FramesWithoutAScriptAndUsageErrors) {

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using testing::StreetlineBinary;
 
 fs::path Script(const std::string& name) {
-    return fs::path(__FILE__).parent_path().parent_path() / "world" / "scripts" / name;
+    return fs::path(STREETLINE_SOURCE_DIR) / "tests" / "world" / "scripts" / name;
 }
 
 std::string Read(const fs::path& p) {

@@ -10,6 +10,7 @@ const char* HeadlessUsage() {
            "       streetline --headless [--frames N] [--profile PATH] [--seed N] [--scene NAME]\n"
            "       streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]\n"
            "       streetline --screenshot FILE [--frames N] [--scene NAME] [--profile PATH]\n"
+           "headless, --dump FILE writes the state (a script's dump) when the run ends\n"
            "exit codes: 0 passed, 1 an expectation failed, 2 malformed script or bad usage\n";
 }
 
@@ -41,6 +42,9 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!hasValue) return fail(a + " needs a file name");
             o.screenshot = value();
+        } else if (a == "--dump") {
+            if (!hasValue) return fail(a + " needs a file name");
+            o.dump = value();
         } else if (a == "--script" || a == "--profile" || a == "--scene" || a == "--seed" ||
                    a == "--frames") {
             if (!hasValue) return fail(a + " needs a value");
@@ -69,6 +73,7 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
     }
     if (o.hasWindowQuery) return {o, {}};
     if (!o.headless) {
+        if (!o.dump.empty()) return fail("--dump goes with --headless");
         if (o.demo && !o.script.empty()) return fail("--demo and --script exclude each other");
         if (o.demo) o.scene = HeadlessOptions::kDemoScene;
         if (o.framesGiven && o.screenshot.empty())

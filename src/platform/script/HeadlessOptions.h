@@ -1,9 +1,9 @@
 #pragma once
 // The executable's command line, parsed apart from main so that tests can drive it:
 //
-//   streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME]
-//   streetline --headless --demo        [--profile PATH] [--seed N]
-//   streetline --headless [--frames N]  [--profile PATH] [--seed N] [--scene NAME]
+//   streetline --headless --script FILE [--profile PATH] [--seed N] [--scene NAME] [--dump FILE]
+//   streetline --headless --demo        [--profile PATH] [--seed N] [--dump FILE]
+//   streetline --headless [--frames N]  [--profile PATH] [--seed N] [--scene NAME] [--dump FILE]
 //   streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]
 //   streetline --screenshot FILE [--frames N] [--scene NAME] ...   (render offscreen and exit)
 //   streetline --has-window             (exits 0 when this build can open a window)
@@ -27,6 +27,7 @@ struct HeadlessOptions {
     bool hasWindowQuery = false;
     std::string script;   // empty: no script
     std::string profile;  // empty: the default profile location
+    std::string dump;     // headless: the state written here when the run ends; empty: none
     std::string scene = kDefaultScene;
     bool sceneGiven = false;
     uint64_t seed = 1;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -197,6 +198,15 @@ nlohmann::json ScriptRunner::Dump() const {
 std::string ScriptRunner::DumpText() const {
     // Typed or logged bytes need not be UTF-8; a dump must never throw over them.
     return Dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+bool ScriptRunner::WriteDump(const std::filesystem::path& path) const {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << DumpText();
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace sl

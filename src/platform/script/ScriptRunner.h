@@ -105,6 +105,9 @@ public:
     // The state a `dump` line writes: prefs, live objects, texts, player, log.
     nlohmann::json Dump() const;
     std::string DumpText() const;
+    // Writes DumpText() to path, making missing folders and replacing a file; false when the
+    // file cannot be written.
+    bool WriteDump(const std::filesystem::path& path) const;
 
 private:
     struct Entry {

@@ -3,8 +3,6 @@
 // the check always parses the same way when it runs.
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -439,13 +437,7 @@ void ScriptRunner::RegisterBuiltins() {
         [this](World&, const std::string& a, bool) {
             std::string file;
             ParseName(a, file);
-            const std::filesystem::path path(file);
-            std::error_code ec;
-            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << DumpText();
-            out.close();
-            if (!out) return R::Failed("cannot write " + file);
+            if (!WriteDump(file)) return R::Failed("cannot write " + file);
             return ScriptResult{ScriptResult::Kind::Done, "dumped to " + file};
         },
         [](const std::string& a) {

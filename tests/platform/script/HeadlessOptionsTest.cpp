@@ -15,11 +15,14 @@ TEST(HeadlessOptions, AcceptedCommandLines) {
     EXPECT_EQ(p.options->seed, 77u);
     EXPECT_EQ(p.options->scene, "Boot");
 
-    p = ParseHeadlessOptions({"--headless", "--demo"});
+    EXPECT_TRUE(p.options->dump.empty());
+
+    p = ParseHeadlessOptions({"--headless", "--demo", "--dump", "out/state.json"});
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->demo);
     EXPECT_EQ(p.options->scene, HeadlessOptions::kDemoScene);
     EXPECT_EQ(p.options->seed, 1u);
+    EXPECT_EQ(p.options->dump, "out/state.json");
 
     p = ParseHeadlessOptions({"--headless", "--frames", "10"});
     ASSERT_TRUE(p.options) << p.error;
@@ -60,6 +63,8 @@ TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
         {{"--headless", "--demo", "--script", "a"}, "exclude each other"},
         {{"--headless", "--demo", "--scene", "Boot"}, "--demo runs its own scene"},
         {{"--headless", "--script", "a", "--frames", "3"}, "--frames runs without a script"},
+        {{"--headless", "--demo", "--dump"}, "--dump needs a file name"},
+        {{"--demo", "--dump", "state.json"}, "--dump goes with --headless"},
     };
     for (const Case& c : cases) {
         const auto p = ParseHeadlessOptions(c.args);
