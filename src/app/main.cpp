@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "missions/MissionAutopilot.h"
 #include "platform/World.h"
 #include "platform/net/WebRequest.h"
 #include "platform/script/HeadlessOptions.h"
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     runner.SetOutput(stdout, stderr);
     // Verbs and probes that other engine parts add (the autopilot, the player probe) are
     // registered here, before the script is loaded: the check rejects verbs it does not know.
-    sl::RegisterVehicleScriptCommands(runner);
+    // The game adds the autopilot's mission word.
+    sl::RegisterVehicleScriptCommands(runner, sl::MissionAutopilotModes());
 
     const std::string script =
         opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;

@@ -128,6 +128,7 @@ Ref<OWMissionManager> AddMissionCallObjects(World& world, GameObject& canvas, Ga
     phone.playOnAwake = false;
     calls.PhoneCallAudioSource = &phone;
     calls.Missions = campaign.Missions;
+    calls.SideRivalPace = campaign.SideRivalPace;
     calls.isLocalized = campaign.isLocalized;
     calls.EndCallPic = campaign.EndCallPic;
     calls.EndSubtitle = campaign.EndSubtitle;

@@ -66,6 +66,8 @@ OWMission ReadMission(const DataNode& j, int32_t index, const std::string& folde
     m.RacePointIndex = j.Int("RacePointIndex", m.RacePointIndex);
     m.AIIndex = j.Int("AIIndex", m.AIIndex);
     m.ScenarioIndex = j.Int("ScenarioIndex", m.ScenarioIndex);
+    // Checked with the rest of the record (RaceMission::CheckRecord), so a bad pace is named there.
+    m.RivalPace = j.Number("RivalPace", m.RivalPace);
     m.BoxTitle = j.Text("BoxTitle", m.BoxTitle);
     m.BoxDescription = j.Text("BoxDescription", m.BoxDescription);
     m.MissionIcon = j.Text("MissionIcon", m.MissionIcon);
@@ -101,6 +103,7 @@ Campaign ReadCampaign(const DataNode& table, AudioClipLibrary& clips, Log& log, 
     Campaign c;
     c.isLocalized = table.Flag("isLocalized", c.isLocalized);
     const std::string folder = table.Text("voiceFolder", std::string("sounds/voice"));
+    c.SideRivalPace = table.Number("sideRivalPace", c.SideRivalPace);
     int32_t index = 0;
     for (const DataNode& m : table.List("missions")) c.Missions.push_back(ReadMission(m, index++, folder, clips, log, source));
     if (table.Has("endCall")) {
@@ -161,6 +164,11 @@ void CampaignCheck::Term(const std::string& where, const char* field, const std:
     if (limits.hasTerm && !limits.hasTerm(term)) out.push_back(where + ": " + field + " term \"" + term + "\" is missing");
 }
 
+void CampaignCheck::Pace(const std::string& where, const char* field, float value) {
+    if (!(value > 0.0f && value <= 1.0f))
+        out.push_back(where + ": " + field + " " + std::to_string(value) + " is outside (0, 1]");
+}
+
 void CampaignCheck::Call(const std::string& where, const AudioClipRef& voice, const std::vector<std::string>& keys,
                          const std::vector<std::string>& texts, const std::vector<float>& delays, bool localized) {
     if (!voice) out.push_back(where + ": the call has no voice");
@@ -186,9 +194,17 @@ std::vector<std::string> CampaignProblems(const Campaign& campaign, const Campai
     }
 
     int lastCount = 0;
+    // The campaign gets harder as it goes: no race's rival is slower than an earlier one's.
+    const OWMission* lastRace = nullptr;
     for (size_t i = 0; i < missions.size(); ++i) {
         const OWMission& m = missions[i];
         const std::string where = "mission " + std::to_string(i);
+        if (m.missionType == OWMissionType::Race) {
+            if (lastRace && m.RivalPace < lastRace->RivalPace)
+                out.push_back(where + ": RivalPace " + std::to_string(m.RivalPace) + " is below mission " +
+                              std::to_string(lastRace->MissionIndex) + "'s " + std::to_string(lastRace->RivalPace));
+            lastRace = &m;
+        }
         if (m.isLastMission) {
             ++lastCount;
             if (i + 1 != missions.size()) out.push_back(where + ": marked last, but missions follow it");
@@ -219,6 +235,8 @@ std::vector<std::string> CampaignProblems(const Campaign& campaign, const Campai
     const auto mapStep = static_cast<size_t>(MissionSetting::kMapUnlockMission);
     if (missions.size() <= mapStep || missions[mapStep].missionType != OWMissionType::Message)
         out.push_back("mission " + std::to_string(mapStep) + " must be the message step that unlocks the map");
+
+    check.Pace("side races", "sideRivalPace", campaign.SideRivalPace);
 
     if (campaign.EndCallPic.empty()) out.push_back("closing call: it has no portrait");
     check.Term("closing call", "name", "UNDERGROUND KING", true);

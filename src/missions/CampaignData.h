@@ -5,15 +5,18 @@
 //     "missions": [ { "missionType": "Race", "MissionName": "Harbour Sprint",
 //                     "PlayerPic": "PortraitRico", "Reward": 1500, "MissionTag": "<term>",
 //                     "NotificationText": "<term>", "RacePointIndex": 0, "AIIndex": 1,
-//                     "ScenarioIndex": 0, "BoxTitle": "<term>", "BoxDescription": "<term>",
+//                     "ScenarioIndex": 0, "RivalPace": 0.8, "BoxTitle": "<term>", "BoxDescription": "<term>",
 //                     "MissionIcon": "IconRace", "DeliveryCarIndex": 0, "DeliveryPoint": 0,
 //                     "HasEndNotification": true, "MessageItemIndex": 0,
 //                     "RankRequire": false, "RequriedRank": 0, "HeatLevelRequire": false,
 //                     "RequiredHeatLevel": 0, "CarClassRequire": false, "RequriedCarClass": "",
 //                     "isLastMission": false, "voice": "VoiceCall00",
 //                     "subtitles": [ { "key": "<term>", "text": "plain line", "delay": 3.0 } ] } ],
+//     "sideRivalPace": 0.85,
 //     "endCall": { "PlayerPic": "...", "voice": "VoiceEndCall", "subtitles": [ ... ] } }
 //
+// The campaign's difficulty is its races' RivalPace (the share of its planned speed the AI
+// racer drives at, 1 when absent), rising from race to race; side races all use sideRivalPace.
 // Field names are OWMission's; absent fields keep the record's defaults, MissionIndex is the
 // position in the list. Each call's voice is a clip registered under its "voice" name, as long
 // as its subtitle lines together (the voice is spoken to fit them), with the file
@@ -40,6 +43,7 @@ class World;
 struct Campaign {
     bool isLocalized = true;
     std::vector<OWMission> Missions;
+    float SideRivalPace = 1.0f;  // the AI racer's pace in every side race
     // The closing call.
     std::string EndCallPic;
     std::vector<std::string> EndSubtitle;
@@ -81,6 +85,8 @@ struct CampaignCheck {
     void Index(const std::string& where, const char* field, int32_t value, size_t count, const char* what);
     // A term that must exist in the current language (and must be set when required).
     void Term(const std::string& where, const char* field, const std::string& term, bool required);
+    // A rival's pace: above 0, at most 1.
+    void Pace(const std::string& where, const char* field, float value);
     // A call's voice and subtitle lists.
     void Call(const std::string& where, const AudioClipRef& voice, const std::vector<std::string>& keys,
               const std::vector<std::string>& texts, const std::vector<float>& delays, bool localized);
@@ -89,7 +95,8 @@ struct CampaignCheck {
 // Everything in the campaign that the calls and the settlement cannot play, one line each
 // ("mission 3: RacePointIndex 7 is outside the 4 race points"): exactly one mission is marked
 // last and it is the final one and a race; mission 2 is the message step that unlocks the map;
-// every kind is a campaign kind; indices are inside the scene's lists; every call has a voice
+// every kind is a campaign kind; indices are inside the scene's lists; the rivals' paces are
+// in (0, 1] and never fall from one race to the next; every call has a voice
 // and as many lines, terms and durations, each duration above 0; every term exists.
 std::vector<std::string> CampaignProblems(const Campaign& campaign, const CampaignLimits& limits);
 

@@ -49,6 +49,9 @@ public:
         Show(host.Mission().CopSmashTutorial, false);
         ReleaseStep(host);
     }
+    AutopilotTurn AutopilotPlay(MissionHost&) const override {
+        return {false, "smashing cop cars needs a chase target, and the autopilot only drives to points and checkpoints"};
+    }
     bool Settle(MissionHost& host) const override;
 
 private:

@@ -69,6 +69,12 @@ public:
         if (GameObject* drop = At(m.DeliveryDropOff, m.DeliveryIndex); drop && drop->IsLive())
             out.point = drop->GetTransform().GetPosition();
     }
+    // Closes the first delivery's tutorial as the player would, then drives to the drop-off.
+    AutopilotTurn AutopilotPlay(MissionHost& host) const override {
+        if (const GameObject* tutorial = host.Mission().DeliveryTutorial.Get(); tutorial && tutorial->IsLive())
+            TutorialDismissed(host);
+        return {true, {}};
+    }
     bool Settle(MissionHost& host) const override;
 
     void CheckRecord(const OWMission& m, const std::string& where, CampaignCheck& check) const override {

@@ -24,6 +24,9 @@ public:
         host.GoToGarage();
         return false;
     }
+    AutopilotTurn AutopilotPlay(MissionHost&) const override {
+        return {false, "the garage step ends when the player leaves the garage screen, which the autopilot does not drive"};
+    }
 };
 
 }  // namespace

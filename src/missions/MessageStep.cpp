@@ -21,6 +21,9 @@ public:
     bool StartsThroughRaceFlow() const override { return false; }
     void Accepted(OWMissionManager&, MissionHost*) const override {}
     bool SetUp(MissionHost&, const MissionStart&) const override { return false; }
+    AutopilotTurn AutopilotPlay(MissionHost&) const override {
+        return {false, "a message step has nothing to drive: it is done by what it reveals (opening the map)"};
+    }
 
     void CheckRecord(const OWMission& m, const std::string& where, CampaignCheck& check) const override {
         check.Index(where, "MessageItemIndex", m.MessageItemIndex, check.limits.messageItems, "message items");

@@ -38,6 +38,14 @@ enum class CallEnding {
     Message,                // the objective and what the message reveals; nothing to accept
 };
 
+// What the autopilot's mission verb does at a moment of the running mission: drive its
+// objective (the race's checkpoints, the kind's Objective) on to the finish screen, or stop at a
+// dead end with its reason in the verb's log line.
+struct AutopilotTurn {
+    bool drives = false;
+    std::string deadEnd;  // why the autopilot cannot play this step, when it does not drive
+};
+
 // What MissionRace was given.
 struct MissionStart {
     int32_t AIIndex = 0;
@@ -88,6 +96,12 @@ public:
     virtual bool RetryWhenLost() const { return false; }
     // Where the autopilot drives while the mission runs.
     virtual void Objective(const MissionHost& /*host*/, AutopilotObjective& /*out*/) const {}
+    // The autopilot playing the mission (`autopilot mission`), asked every frame from the offer
+    // until the finish screen; a kind may do a player's step here (close its tutorial). A kind
+    // without a part of its own is a dead end.
+    virtual AutopilotTurn AutopilotPlay(MissionHost& /*host*/) const {
+        return {false, "the autopilot has no part for " + std::string(Name()) + " missions yet"};
+    }
 
     // ---- Settlement -------------------------------------------------------------------------
     // The finish screen's continue: pays, moves the campaign or the side cycles on and brings

@@ -27,6 +27,7 @@ struct OWMission {
     std::vector<float> SubtitlesDelays;     // seconds each line stays
     int32_t AIIndex = 0;             // AI car template of a race
     int32_t ScenarioIndex = 0;       // race course
+    float RivalPace = 1.0f;          // a race's AI racer drives at this share of its speed (0..1]
     std::string BoxTitle;            // terms of the accept box at the race point
     std::string BoxDescription;
     std::string MissionIcon;         // the accept box's icon (sprite name)

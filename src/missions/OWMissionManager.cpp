@@ -76,6 +76,7 @@ void OWMissionManager::GetMissionData() {
     MissionReward = m.Reward;
     AIIndex = m.AIIndex;
     ScenarioIndex = m.ScenarioIndex;
+    RivalPace = m.RivalPace;
     Subtitles = isLocalized ? m.SubtitleKeys : m.Subtitles;
     SubtitleDelay = m.SubtitlesDelays;
     msgItemIndex = m.MessageItemIndex;

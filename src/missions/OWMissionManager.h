@@ -88,6 +88,8 @@ public:
     int32_t MissionReward = 0;
     int32_t AIIndex = 0;
     int32_t ScenarioIndex = 0;
+    float RivalPace = 1.0f;      // the AI racer's pace in the race to start (the record's, or the side races')
+    float SideRivalPace = 1.0f;  // the campaign's pace for side races
     int32_t msgItemIndex = 0;
     bool hasNotification = false;
     MissionType missionType = MissionType::Race;  // the current or chosen kind

@@ -46,6 +46,7 @@ public:
         calls.AIIndex = calls.StoredIndex(keys::SideRaceAIIndex, 0, host ? host->Mission().AICars.size() : 0);
         calls.ScenarioIndex =
             calls.StoredIndex(keys::SideRaceScenarioIndex, 0, host ? host->Mission().raceData.size() : 0);
+        calls.RivalPace = calls.SideRivalPace;
     }
 
     bool CanStart(MissionHost& host, const MissionStart& start) const override {
@@ -56,11 +57,14 @@ public:
 
     bool SetUp(MissionHost& host, const MissionStart& start) const override;
     void Start(MissionHost& host) const override;
+    // The hub's objective is the chain of checkpoints still to pass.
+    AutopilotTurn AutopilotPlay(MissionHost&) const override { return {true, {}}; }
     bool Settle(MissionHost& host) const override;
 
     void CheckRecord(const OWMission& m, const std::string& where, CampaignCheck& check) const override {
         check.Index(where, "ScenarioIndex", m.ScenarioIndex, check.limits.scenarios, "race courses");
         check.Index(where, "AIIndex", m.AIIndex, check.limits.aiCars, "AI cars");
+        check.Pace(where, "RivalPace", m.RivalPace);
     }
 
 private:
@@ -121,6 +125,9 @@ bool RaceMission::SetUp(MissionHost& host, const MissionStart& start) const {
         if (auto* driver = copy->GetComponent<AIDriver>()) {
             driver->navigationMode = AINavigationMode::FollowWaypoints;
             driver->SetPath(race->WaypointContainer.Get());
+            // The campaign's difficulty: the called race's pace, or the side races' own.
+            const OWMissionManager* calls = host.Calls();
+            driver->pace = calls ? calls->RivalPace : 1.0f;
         }
         if (!copy->GetComponent<OWCarAIReset>()) copy->AddComponent<OWCarAIReset>();
         copy->SetActive(true);

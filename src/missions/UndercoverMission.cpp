@@ -33,6 +33,10 @@ public:
             calls.StoredIndex(keys::PlayerCopCar, 0, host ? host->Mission().PlayerCopCars.size() : 0);
     }
 
+    AutopilotTurn AutopilotPlay(MissionHost&) const override {
+        return {false, "the undercover run has a controller of its own, with no objective for the autopilot"};
+    }
+
     // The player gets one of his own police cars: the hub's cop cars are the AI police, which
     // would chase the car they were lent as.
     bool SetUp(MissionHost& host, const MissionStart&) const override {

@@ -98,6 +98,18 @@ protected:
     fs::path dir_;
 };
 
+// `autopilot mission` from a fresh profile: the first call's race is driven to, accepted, won
+// and continued; the next mission, the garage visit, ends the verb with its dead end.
+TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndStopsAtTheGarageStep) {
+    const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
+                              STREETLINE_SOURCE_DIR "/scripts/campaign/races.script", "--profile",
+                              Path("profile.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Autopilot: mission 0 (Race) accepted"), std::string::npos);
+    EXPECT_NE(r.err.find("Autopilot: mission 0 (Race) won; continued; autopilot off"), std::string::npos);
+    EXPECT_NE(r.err.find("Autopilot: mission 1 (Garage) is a dead end: the garage step"), std::string::npos);
+}
+
 TEST_F(HeadlessRun, PassingScriptExitsZero) {
     const Outcome r = RunScript(
         "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"

@@ -111,6 +111,21 @@ TEST(CampaignData, ATableThatCannotBeReadGivesAnEmptyCampaignAndOneLine) {
     EXPECT_TRUE(log.Contains("missing"));
 }
 
+// The rivals' paces as read: each race's own, 1 where the record has none, the side races' own.
+TEST(CampaignData, ReadsEachRacesRivalPaceAndTheSideRacesPace) {
+    const auto table = nlohmann::json::parse(R"({"sideRivalPace": 0.75, "missions": [
+        {"missionType": "Race", "RivalPace": 0.8}, {"missionType": "Garage"},
+        {"missionType": "Race", "RivalPace": 0.95}, {"missionType": "Race"}]})");
+    AudioClipLibrary clips;
+    Log log;
+    const Campaign c = ParseCampaign(table, clips, log);
+    ASSERT_EQ(c.Missions.size(), 4u);
+    const float expected[] = {0.8f, 1.0f, 0.95f, 1.0f};
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(c.Missions[i].RivalPace, expected[i]) << "mission " << i;
+    EXPECT_FLOAT_EQ(c.SideRivalPace, 0.75f);
+    EXPECT_FLOAT_EQ(ParseCampaign(nlohmann::json::object(), clips, log).SideRivalPace, 1.0f);
+}
+
 // ---- Checking ---------------------------------------------------------------------------------
 
 // A small campaign that passes, and one fault put into it per row.
@@ -189,6 +204,11 @@ TEST(CampaignData, TheCheckNamesWhatTheCallsCannotPlay) {
         {"a race point without its box", [](Campaign& c) { c.Missions[3].BoxTitle.clear(); }, "BoxTitle has no term"},
         {"a closing call without lines", [](Campaign& c) { c.EndSubtitleTime.clear(); }, "closing call: the call has no subtitles"},
         {"no missions", [](Campaign& c) { c.Missions.clear(); }, "no missions"},
+        {"a rival that never moves", [](Campaign& c) { c.Missions[0].RivalPace = 0.0f; }, "mission 0: RivalPace 0.0"},
+        {"a rival above full pace", [](Campaign& c) { c.Missions[4].RivalPace = 1.2f; }, "mission 4: RivalPace 1.2"},
+        {"a later race easier", [](Campaign& c) { c.Missions[0].RivalPace = 0.9f; c.Missions[4].RivalPace = 0.8f; },
+         "mission 4: RivalPace 0.8"},
+        {"side races off the scale", [](Campaign& c) { c.SideRivalPace = -1.0f; }, "side races: sideRivalPace -1.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,10 +103,10 @@ TEST_F(TypicalMission, AFreshProfilesFirstCallRaceWinAndDoubleRewardEndToEnd) {
     EXPECT_TRUE(hub.MissionActivated);
     EXPECT_FALSE(racePoint.IsLive());
     ASSERT_TRUE(Until([&] { return hub.RaceRunning && hub.AICar; }, 2.0f));
-    // The autopilot takes the roads between the checkpoints, the racer its course line: on the
-    // starter car it loses every course by seconds. The opponent is held to 100 km/h so that
-    // the race is the autopilot's to win.
-    hub.AICar->GetComponent<AIDriver>()->maximumSpeed = 100.0f;
+    // The rival drives at the first race's pace from the campaign, slow enough for the starter
+    // car under the autopilot.
+    EXPECT_LT(first.RivalPace, 1.0f);
+    EXPECT_FLOAT_EQ(hub.AICar->GetComponent<AIDriver>()->pace, first.RivalPace);
     ASSERT_TRUE(Until([&] { return !hub.RaceRunning; }, 240.0f)) << "the race was never decided";
     ASSERT_TRUE(hub.isWin) << "the autopilot lost the first race";
     Autopilot::Disengage(W());

@@ -376,7 +376,7 @@ void AIDriver::Drive(float dt) {
         aim_ = onLine + line_.RightAt(line_.Locate(onLine, segment_)) * laneOffset_;
         haveAim = true;
     }
-    want = std::max(want, 0.0f);
+    want = std::max(want, 0.0f) * Clamp01(pace);
     targetSpeed_ = want;
 
     // Steering: pure pursuit of the aim point.

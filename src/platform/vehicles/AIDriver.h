@@ -11,7 +11,8 @@
 // Speed: every route point gets a corner speed from the curvature there (the arc that fits the
 // corner within cornerCut metres of it, at corneringGrip of side acceleration); looking
 // brakeLookAhead metres ahead, the car holds the highest speed from which it can brake into
-// each coming corner at brakingDeceleration. maximumSpeed caps it (0: the car's own limit).
+// each coming corner at brakingDeceleration. maximumSpeed caps it (0: the car's own limit);
+// pace scales the whole plan down.
 // Steering: pure pursuit of a point a speed-dependent distance ahead on the route. A car ahead
 // in its lane makes it move over, up to maxLaneOffset from the line, to the side that keeps the
 // most room, and hold that car's speed until it is clear to pass.
@@ -90,6 +91,9 @@ public:
 
     // ---- Driving -------------------------------------------------------------------------
     float maximumSpeed = 0.0f;         // km/h; 0: the car's own limit
+    // The share of the planned speed it drives at, everywhere on the route (0..1): a rival's
+    // difficulty, the autopilot's pace. Corners slow it as much as straights.
+    float pace = 1.0f;
     float corneringGrip = 9.0f;        // m/s^2 of side acceleration planned in corners
     float brakingDeceleration = 7.0f;  // m/s^2 planned when braking for a corner
     float brakeLookAhead = 160.0f;     // metres of route checked ahead

@@ -19,6 +19,10 @@ struct Providers {
     std::vector<std::pair<ObjectRef, AutopilotObjectiveProvider>> list;
 };
 
+struct PaceSetting {
+    float pace = 1.0f;
+};
+
 VehicleController* PlayerCar(World& world) {
     if (VehicleController* vc = VehicleSceneManager::GetPlayerVehicle(world)) return vc;
     if (GameObject* o = world.FindWithTag("Player")) return o->GetComponent<VehicleController>();
@@ -58,6 +62,16 @@ AutopilotObjective Autopilot::CurrentObjective(World& world) {
     }
     return {};
 }
+
+// ---- Pace -----------------------------------------------------------------------------------
+
+void Autopilot::SetPace(World& world, float pace) {
+    world.Static<PaceSetting>().pace = Clamp(pace, 0.05f, 1.0f);
+    if (Autopilot* ap = Find(world))
+        if (AIDriver* d = ap->driver_.Get()) d->pace = GetPace(world);
+}
+
+float Autopilot::GetPace(World& world) { return world.Static<PaceSetting>().pace; }
 
 // ---- Engaging -------------------------------------------------------------------------------
 
@@ -115,6 +129,7 @@ void Autopilot::Begin(Goal goal, GameObject* destination) {
         suspended_.push_back(d);
     }
     AIDriver& drv = *driver_;
+    drv.pace = GetPace(GetWorld());
     drv.navigationMode = AINavigationMode::FollowWaypoints;
     drv.targetTag.clear();
     drv.chaseTarget.Reset();

@@ -55,6 +55,10 @@ public:
     static void Disengage(World& world);
     // The engaged autopilot of the player's car, or null.
     static Autopilot* Find(World& world);
+    // The share of its planned speed the autopilot drives at (0..1], kept per world so it holds
+    // across engagements and car changes; 1 by default.
+    static void SetPace(World& world, float pace);
+    static float GetPace(World& world);
 
     Goal GetGoal() const { return goal_; }
     GameObject* GetDestination() const { return destination_.Get(); }

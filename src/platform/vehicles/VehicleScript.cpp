@@ -23,39 +23,65 @@ std::string Trim(const std::string& s) {
 }
 
 struct AutopilotArgs {
-    enum class Kind { On, Off, To } kind = Kind::On;
-    std::string name;
+    enum class Kind { On, Off, To, Pace, Mode } kind = Kind::On;
+    std::string name;  // To: the object; Mode: the word
+    std::string rest;  // Mode: the rest of the line
+    float pace = 1.0f;
 };
 
-std::optional<AutopilotArgs> Parse(const std::string& args, std::string& error) {
+std::optional<AutopilotArgs> Parse(const std::string& args, const AutopilotModes& modes, std::string& error) {
     const std::string a = Trim(args);
-    if (a == "on") return AutopilotArgs{AutopilotArgs::Kind::On, {}};
-    if (a == "off") return AutopilotArgs{AutopilotArgs::Kind::Off, {}};
-    if (a.rfind("to", 0) == 0 && (a.size() == 2 || a[2] == ' ' || a[2] == '\t')) {
-        std::string name = Trim(a.substr(2));
-        if (name.empty()) {
+    const size_t gap = a.find_first_of(" \t");
+    const std::string word = a.substr(0, gap);
+    const std::string rest = gap == std::string::npos ? std::string() : Trim(a.substr(gap));
+    if (a == "on") return AutopilotArgs{AutopilotArgs::Kind::On, {}, {}, 1.0f};
+    if (a == "off") return AutopilotArgs{AutopilotArgs::Kind::Off, {}, {}, 1.0f};
+    if (word == "to") {
+        if (rest.empty()) {
             error = "autopilot to needs an object name";
             return std::nullopt;
         }
-        return AutopilotArgs{AutopilotArgs::Kind::To, std::move(name)};
+        return AutopilotArgs{AutopilotArgs::Kind::To, rest, {}, 1.0f};
     }
-    error = "autopilot takes on, off or to NAME, not \"" + a + "\"";
+    if (word == "pace") {
+        const std::optional<float> v = ParseFloat(rest);
+        if (!v || !(*v > 0.0f && *v <= 1.0f)) {
+            error = "autopilot pace needs a number above 0 and at most 1, not \"" + rest + "\"";
+            return std::nullopt;
+        }
+        return AutopilotArgs{AutopilotArgs::Kind::Pace, {}, {}, *v};
+    }
+    if (auto m = modes.find(word); m != modes.end()) {
+        if (m->second.validate) {
+            error = m->second.validate(rest);
+            if (!error.empty()) return std::nullopt;
+        }
+        return AutopilotArgs{AutopilotArgs::Kind::Mode, word, rest, 1.0f};
+    }
+    std::string words = "on, off, to NAME, pace X";
+    for (const auto& [w, mode] : modes) words += ", " + w;
+    error = "autopilot takes " + words + ", not \"" + a + "\"";
     return std::nullopt;
 }
 
 }  // namespace
 
-void RegisterVehicleScriptCommands(ScriptRunner& runner) {
+void RegisterVehicleScriptCommands(ScriptRunner& runner, AutopilotModes modes) {
     runner.RegisterCommand(
         "autopilot",
-        [](World& world, const std::string& args, bool) -> ScriptResult {
+        [modes](World& world, const std::string& args, bool firstCall) -> ScriptResult {
             std::string error;
-            const auto parsed = Parse(args, error);
+            const auto parsed = Parse(args, modes, error);
             if (!parsed) return ScriptResult::Malformed(error);
             switch (parsed->kind) {
                 case AutopilotArgs::Kind::Off:
                     Autopilot::Disengage(world);
                     return ScriptResult::Done();
+                case AutopilotArgs::Kind::Pace:
+                    Autopilot::SetPace(world, parsed->pace);
+                    return ScriptResult::Done();
+                case AutopilotArgs::Kind::Mode:
+                    return modes.at(parsed->name).run(world, parsed->rest, firstCall);
                 case AutopilotArgs::Kind::On:
                     if (!Autopilot::Engage(world, &error))
                         return ScriptResult::Failed("autopilot on: " + error);
@@ -71,9 +97,9 @@ void RegisterVehicleScriptCommands(ScriptRunner& runner) {
             }
             return ScriptResult::Done();
         },
-        [](const std::string& args) {
+        [modes](const std::string& args) {
             std::string error;
-            Parse(args, error);
+            Parse(args, modes, error);
             return error;
         });
 

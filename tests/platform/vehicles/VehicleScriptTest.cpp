@@ -6,6 +6,7 @@
 #include "platform/Recorder.h"
 #include "platform/physics/Collider.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/Autopilot.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/RoadNetwork.h"
@@ -54,9 +55,24 @@ TEST(VehicleScript, AutopilotToANamedObjectThenOff) {
     EXPECT_NEAR(player["speedKmh"].get<double>(), s.car->GetSpeed(), 1e-3);
 }
 
+// The pace holds across engagements and reaches a driver already driving.
+TEST(VehicleScript, ThePaceReachesTheAutopilotsDriver) {
+    AutopilotScene s;
+    ASSERT_TRUE(s.runner.Load("autopilot pace 0.5\nautopilot to Garagepoint\nwait 3\n"));
+    EXPECT_EQ(s.runner.Run(), ScriptRunner::kPassed);
+    Autopilot* ap = Autopilot::Find(s.world);
+    ASSERT_NE(ap, nullptr);
+    ASSERT_NE(ap->GetDriver(), nullptr);
+    EXPECT_FLOAT_EQ(ap->GetDriver()->pace, 0.5f);
+    Autopilot::SetPace(s.world, 0.8f);
+    EXPECT_FLOAT_EQ(ap->GetDriver()->pace, 0.8f);
+}
+
 TEST(VehicleScript, BadLinesAreMalformedBeforeAnythingRuns) {
     for (const char* script : {"wait 1\nautopilot sideways\n", "wait 1\nautopilot to\n",
-                               "wait 1\nautopilot\n", "wait 1\nautopilot onward\n"}) {
+                               "wait 1\nautopilot\n", "wait 1\nautopilot onward\n",
+                               "wait 1\nautopilot pace 0\n", "wait 1\nautopilot pace 1.5\n",
+                               "wait 1\nautopilot pace fast\n", "wait 1\nautopilot mission\n"}) {
         AutopilotScene s;
         EXPECT_FALSE(s.runner.Load(script)) << script;
         EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed) << script;
