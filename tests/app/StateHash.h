@@ -25,11 +25,12 @@ namespace sl::testing {
 // look at the canonical dump it names, and pin the new value here.
 //
 // The demo (data/scripts/demo.script, seed 1): the first minutes of a new player, ending on
-// the finish screen of the first street race, which the autopilot loses.
-inline constexpr uint64_t kDemoStateHash = 0x300da642b89b1ebbull;
+// the finish screen of the first street race, which the autopilot wins now that the rival of
+// the first race drives at the campaign's opening pace.
+inline constexpr uint64_t kDemoStateHash = 0x6556c6cc47d993cbull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
-// campaign's second course, driven and won by the autopilot.
-inline constexpr uint64_t kStreetRaceStateHash = 0x7ab35ed9fe464acdull;
+// campaign's second course, driven and won by the autopilot against that mission's rival pace.
+inline constexpr uint64_t kStreetRaceStateHash = 0xfe124897aac79695ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
