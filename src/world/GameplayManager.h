@@ -366,6 +366,8 @@ private:
     // change of view too.
     void ShowOverlay(const ObjectRef& overlay);
 
+    void ReturnToCity(Sequence spawn);
+
     // Spawn-sequence steps shared by the variants.
     void LockHudButtons(bool locked);
     void PlaceCarAtRandomStart(VehicleController& car);

@@ -9,6 +9,8 @@
 //   [Garage -> city]    BackFromGarage, SpawnPlayerFromGarage
 //   [Garage effects]    ShowCarSmoke
 
+#include <utility>
+
 #include "garage/GarageManager.h"
 #include "menus/MenuManager.h"
 #include "platform/GameObject.h"
@@ -75,10 +77,14 @@ Sequence GameplayManager::GarageView() {
 // [Menu -> city]
 // ============================================================================================
 
-void GameplayManager::BackFromMenu() {
+void GameplayManager::BackFromMenu() { ReturnToCity(SpawnPlayerFromMenu()); }
+
+// Behind the overlay, the spawn back into the city starts and the city's markers come back as
+// they were: the garage point once visited, the edge marker, an objective shown but not begun.
+void GameplayManager::ReturnToCity(Sequence spawn) {
     ShowOverlay(TransitionOnly);
-    StartSequence(SpawnPlayerFromMenu());
-    if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
+    StartSequence(std::move(spawn));
+    ShowGaragePointIfVisited();
     if (HudIndicator) HudIndicator->visible = true;
     if (MissionObjectiveShown && !MissionActivated) Show(ObjectivesTag, true);
 }
@@ -170,13 +176,7 @@ Sequence GameplayManager::MenuView() {
 // [Garage -> city]
 // ============================================================================================
 
-void GameplayManager::BackFromGarage() {
-    ShowOverlay(TransitionOnly);
-    StartSequence(SpawnPlayerFromGarage());
-    if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
-    if (HudIndicator) HudIndicator->visible = true;
-    if (MissionObjectiveShown && !MissionActivated) Show(ObjectivesTag, true);
-}
+void GameplayManager::BackFromGarage() { ReturnToCity(SpawnPlayerFromGarage()); }
 
 // Back to the city as it was: no call rings and no reward is offered.
 Sequence GameplayManager::SpawnPlayerFromGarage() {
