@@ -2,7 +2,7 @@
 //
 // Index:
 //   [Settings]      data/audio.json
-//   [Clips]         data/sounds.json into the clip library
+//   [Clips]         data/sounds.json and the music tracks into the clip library
 //   [UI helpers]
 //   [Cue player]    AudioManager
 //   [Music player]  MusicPlayer, the bar and the panel
@@ -57,6 +57,9 @@ struct AudioSettings {
     float barShowTime = 4.0f;
     std::string careerClip;
     bool careerLoop = true;
+    // The tracks' clips as a clip table: their lengths are the music table's (the files are
+    // made at build time to last exactly that long), so the clips exist before the files do.
+    nlohmann::json trackClips = {{"clips", nlohmann::json::array()}};
 };
 
 AudioSettings LoadAudioSettings(World& world) {
@@ -77,10 +80,16 @@ AudioSettings LoadAudioSettings(World& world) {
             s.musicVolume = m->value("volume", s.musicVolume);
             s.trackDelay = m->value("delay", s.trackDelay);
             s.barShowTime = m->value("barShowTime", s.barShowTime);
-            for (const auto& t : m->value("tracks", nlohmann::json::array()))
+            const std::string folder = m->value("folder", std::string("sounds/music"));
+            for (const auto& t : m->value("tracks", nlohmann::json::array())) {
                 s.tracks.push_back({t.at("name").get<std::string>(),
                                     t.at("clip").get<std::string>(),
                                     t.value("cover", std::string())});
+                nlohmann::json clip = {{"name", s.tracks.back().clip},
+                                       {"file", folder + "/" + s.tracks.back().clip + ".wav"}};
+                if (t.contains("length")) clip["length"] = t["length"];
+                s.trackClips["clips"].push_back(std::move(clip));
+            }
         }
         if (auto c = j.find("career"); c != j.end()) {
             s.careerClip = c->value("clip", std::string());
@@ -100,6 +109,17 @@ AudioSettings LoadAudioSettings(World& world) {
 struct SoundClipsLoaded {
     bool done = false;
 };
+struct TrackClipsLoaded {
+    bool done = false;
+};
+
+// The music tracks' clips, once per world; a track without a positive length logs one line.
+void LoadTrackClips(World& world, const AudioSettings& s) {
+    auto& loaded = world.Static<TrackClipsLoaded>();
+    if (loaded.done) return;
+    loaded.done = true;
+    GetAudio(world).Clips().Load(s.trackClips, world.GetLog(), "data/audio.json music");
+}
 
 // The clip by name; a missing one logs the scene check's line.
 AudioClipRef Clip(World& world, const std::string& clip, const std::string& what) {
@@ -273,6 +293,7 @@ size_t LoadSoundClips(World& world) {
 AudioObjects AddAudioObjects(World& world, GameObject& canvas) {
     LoadSoundClips(world);
     const AudioSettings settings = LoadAudioSettings(world);
+    LoadTrackClips(world, settings);
     AudioObjects out;
     out.audioManager = &BuildCuePlayer(world, settings);
     out.musicPlayer = &BuildMusicPlayer(world, canvas, settings);
@@ -287,6 +308,7 @@ Ref<MusicManager> AddCareerMusic(World& world) {
     if (MusicManager* kept = MusicManager::Find(world)) return kept;
     LoadSoundClips(world);
     const AudioSettings settings = LoadAudioSettings(world);
+    LoadTrackClips(world, settings);
     GameObject& obj = world.CreateObject(MusicManager::kObjectName);
     obj.SetKeepAcrossLoads();
     auto& source = obj.AddComponent<AudioSource>();
