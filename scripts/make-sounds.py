@@ -1,24 +1,23 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's music tracks and sound cues into data/sounds/ and lists them, with
-their true lengths, in data/sounds.json.
+"""Synthesizes the game's sound cues into data/sounds/ and lists them, with their true lengths,
+in data/sounds.json. (The music tracks are made at build time by make-music.py.)
 
     python3 scripts/make-sounds.py [--out DATA_DIR]
 
 Standard library only, and deterministic: the same script always writes the same bytes, so the
 generated files can stay in the repository and be rebuilt at will.
 
-Files are mono WAV in one of two codecs that SDL decodes natively:
-  - IMA ADPCM (4 bits a sample) for music, noises and loops. Every such clip is a whole number
-    of ADPCM blocks long, so a decoder yields exactly the length in the table and a looping
-    cue wraps without a gap.
+Files are mono WAV in one of two codecs that SDL decodes natively (wavcodec.py):
+  - IMA ADPCM (4 bits a sample) for noises and loops. Every such clip is a whole number of
+    ADPCM blocks long, so a decoder yields exactly the length in the table and a looping cue
+    wraps without a gap.
   - mu-law (8 bits a sample) for short bright tones (bells, chimes, clicks): ADPCM's slope
     limit leaves audible grain on loud high notes, mu-law keeps about 38 dB at any level.
 
 Index:
-  [Format]       IMA ADPCM encoder and WAV writer
+  [Format]       WAV writer
   [Synthesis]    oscillators, envelopes, filters, drums
   [Cues]         one function per cue
-  [Music]        the tracks: a small pattern sequencer
   [Main]
 """
 
@@ -27,102 +26,22 @@ import json
 import math
 import os
 import random
-import struct
+
+from wavcodec import ADPCM, MULAW, SAMPLES_PER_BLOCK, wav_bytes
 
 # ============================================================================================
 # [Format]
 # ============================================================================================
 
-ADPCM, MULAW = 'adpcm', 'mulaw'
-
-BLOCK_ALIGN = 256  # bytes per mono ADPCM block
-SAMPLES_PER_BLOCK = (BLOCK_ALIGN - 4) * 2 + 1  # 505: the header sample plus two per byte
-
-STEP_TABLE = [
-    7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60,
-    66, 73, 80, 88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371,
-    408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707,
-    1878, 2066, 2272, 2499, 2749, 3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132,
-    7845, 8630, 9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623,
-    27086, 29794, 32767,
-]
-INDEX_TABLE = [-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8]
-
-
 def blocks_for(seconds, rate):
     return max(1, math.ceil(seconds * rate / SAMPLES_PER_BLOCK))
-
-
-def encode_ima_adpcm(pcm):
-    """pcm: ints in -32768..32767, a whole number of blocks long."""
-    assert len(pcm) % SAMPLES_PER_BLOCK == 0
-    out = bytearray()
-    index = 0
-    for start in range(0, len(pcm), SAMPLES_PER_BLOCK):
-        block = pcm[start:start + SAMPLES_PER_BLOCK]
-        predictor = block[0]
-        out += struct.pack('<hBB', predictor, index, 0)
-        nibbles = []
-        for sample in block[1:]:
-            step = STEP_TABLE[index]
-            diff = sample - predictor
-            code = 0
-            if diff < 0:
-                code = 8
-                diff = -diff
-            delta = step >> 3
-            if diff >= step:
-                code |= 4
-                diff -= step
-                delta += step
-            step >>= 1
-            if diff >= step:
-                code |= 2
-                diff -= step
-                delta += step
-            step >>= 1
-            if diff >= step:
-                code |= 1
-                delta += step
-            predictor = predictor - delta if code & 8 else predictor + delta
-            predictor = max(-32768, min(32767, predictor))
-            index = max(0, min(88, index + INDEX_TABLE[code]))
-            nibbles.append(code)
-        for i in range(0, len(nibbles), 2):
-            out.append(nibbles[i] | (nibbles[i + 1] << 4))
-    return bytes(out)
-
-
-MULAW_EXPONENT = [max(0, i.bit_length() - 1) for i in range(256)]
-
-
-def encode_mulaw(pcm):
-    """G.711 mu-law, one byte a sample."""
-    out = bytearray()
-    for s in pcm:
-        sign = 0x80 if s < 0 else 0
-        s = min(32635, -s if sign else s) + 0x84
-        exponent = MULAW_EXPONENT[(s >> 7) & 0xFF]
-        mantissa = (s >> (exponent + 3)) & 0x0F
-        out.append(~(sign | (exponent << 4) | mantissa) & 0xFF)
-    return bytes(out)
 
 
 def write_wav(path, samples, rate, codec):
     """samples: floats in -1..1; for ADPCM a whole number of blocks long."""
     pcm = [max(-32768, min(32767, int(round(s * 32767.0)))) for s in samples]
-    if codec == ADPCM:
-        data = encode_ima_adpcm(pcm)
-        avg_bytes = (rate * BLOCK_ALIGN + SAMPLES_PER_BLOCK // 2) // SAMPLES_PER_BLOCK
-        fmt = struct.pack('<HHIIHHHH', 0x0011, 1, rate, avg_bytes, BLOCK_ALIGN, 4, 2, SAMPLES_PER_BLOCK)
-    else:
-        data = encode_mulaw(pcm)
-        fmt = struct.pack('<HHIIHHH', 0x0007, 1, rate, rate, 1, 8, 0)
-    fact = struct.pack('<I', len(pcm))
-    body = (b'WAVE' + b'fmt ' + struct.pack('<I', len(fmt)) + fmt + b'fact' + struct.pack('<I', 4) + fact
-            + b'data' + struct.pack('<I', len(data)) + data)
     with open(path, 'wb') as f:
-        f.write(b'RIFF' + struct.pack('<I', len(body)) + body)
+        f.write(wav_bytes(pcm, rate, codec))
 
 
 # ============================================================================================
@@ -194,8 +113,6 @@ def tone(freq, seconds, rate, harmonics, attack=0.005, decay=0.1, sustain=0.7, r
 
 SAW = [(k, 1.0 / k) for k in range(1, 12)]
 SQUARE = [(k, 1.0 / k) for k in range(1, 12, 2)]
-TRIANGLE = [(k, (1.0 if (k // 2) % 2 == 0 else -1.0) / (k * k)) for k in range(1, 10, 2)]
-SOFT = [(1, 1.0), (2, 0.25), (3, 0.1)]
 
 
 def lowpass(samples, rate, cutoff):
@@ -235,33 +152,6 @@ def noise(n, rng):
 
 def decay_env(n, rate, tau):
     return [math.exp(-(i / rate) / tau) for i in range(n)]
-
-
-def kick(rate, rng):
-    n = int(0.35 * rate)
-    out = []
-    phase = 0.0
-    for i in range(n):
-        t = i / rate
-        f = 45.0 + 80.0 * math.exp(-t / 0.03)
-        phase += f / rate
-        out.append(math.sin(TAU * phase) * math.exp(-t / 0.12))
-    click = [s * math.exp(-(i / rate) / 0.003) * 0.3 for i, s in enumerate(noise(n, rng))]
-    return [a + b for a, b in zip(out, click)]
-
-
-def snare(rate, rng):
-    n = int(0.25 * rate)
-    body = [math.sin(TAU * 185.0 * i / rate) * math.exp(-(i / rate) / 0.05) * 0.5 for i in range(n)]
-    rattle = highpass(noise(n, rng), rate, 1200.0)
-    rattle = [s * math.exp(-(i / rate) / 0.07) for i, s in enumerate(rattle)]
-    return [a + b for a, b in zip(body, rattle)]
-
-
-def hat(rate, rng, length=0.05):
-    n = int(length * 2 * rate)
-    h = highpass(noise(n, rng), rate, 3000.0)
-    return [s * math.exp(-(i / rate) / length) * 0.6 for i, s in enumerate(h)]
 
 
 def finish(samples, rate, peak, fade_in=0.002, fade_out=0.01, loop=False, codec=ADPCM):
@@ -477,101 +367,6 @@ CUES = [
 
 
 # ============================================================================================
-# [Music]
-# ============================================================================================
-
-MUSIC_RATE = 11025
-
-
-def chord_notes(root, quality):
-    return [root + i for i in {'min': (0, 3, 7), 'maj': (0, 4, 7), 'dom': (0, 4, 7, 10)}[quality]]
-
-
-def render_track(spec, rate, seed):
-    rng = random.Random(seed)
-    beat = 60.0 / spec['bpm']
-    bar = 4 * beat
-    bars = len(spec['chords'])
-    tail = 0.6
-    b = Buffer(bars * bar + tail, rate)
-    drums = {'k': kick(rate, rng), 's': snare(rate, rng), 'h': hat(rate, rng), 'o': hat(rate, rng, 0.14)}
-    for bi, (root, quality) in enumerate(spec['chords']):
-        t_bar = bi * bar
-        notes = chord_notes(root, quality)
-        # Pad: the chord held over the bar, a little detuned for width.
-        for m in notes:
-            for det in (-0.004, 0.004):
-                b.add(t_bar, tone(note_hz(m) * (1 + det), bar + 0.3, rate, spec['pad'], 0.25, 0.5, 0.6, 0.3,
-                                  hold=bar), spec['padGain'])
-        # Bass: one note per step of the pattern, '.' rests.
-        steps = spec['bass']
-        step = bar / len(steps)
-        for si, ch in enumerate(steps):
-            if ch == '.':
-                continue
-            m = root - 24 + {'r': 0, 'o': 12, 'f': 7}[ch]
-            b.add(t_bar + si * step, lowpass(tone(note_hz(m), step * 0.95, rate, SAW, 0.004, 0.1, 0.6, 0.03), rate, 900.0),
-                  spec['bassGain'])
-        # Arpeggio or lead: chord tones walked by the pattern's digits.
-        steps = spec['arp']
-        step = bar / len(steps)
-        for si, ch in enumerate(steps):
-            if ch == '.':
-                continue
-            k = int(ch)
-            m = notes[k % len(notes)] + 12 * (1 + k // len(notes))
-            b.add(t_bar + si * step, tone(note_hz(m), step * 1.8, rate, spec['lead'], 0.003, 0.12, 0.25, 0.1,
-                                          hold=step * 0.8), spec['leadGain'])
-        # Drums: one string per instrument, one character per sixteenth.
-        for name, pattern in spec['drums'].items():
-            step = bar / len(pattern)
-            for si, ch in enumerate(pattern):
-                if ch == 'x':
-                    b.add(t_bar + si * step, drums[name], spec['drumGain'][name])
-    # The last chord rings on into the tail and fades.
-    fade = int(tail * rate)
-    for i in range(fade):
-        b.data[len(b.data) - fade + i] *= 1.0 - i / fade
-    return b.data
-
-
-TRACKS = [
-    {
-        'clip': 'MusicNightDrive', 'bpm': 96, 'seed': 11,
-        'chords': [(57, 'min'), (53, 'maj'), (60, 'maj'), (55, 'maj')],  # Am F C G
-        'pad': TRIANGLE, 'padGain': 0.08, 'lead': SQUARE[:4], 'leadGain': 0.1, 'bassGain': 0.3,
-        'bass': 'r.rrr.ro', 'arp': '0123210301232103',
-        'drums': {'k': 'x.......x.......', 's': '....x.......x...', 'h': 'x.x.x.x.x.x.x.x.'},
-        'drumGain': {'k': 0.7, 's': 0.35, 'h': 0.12, 'o': 0.1},
-    },
-    {
-        'clip': 'MusicNeonAvenue', 'bpm': 110, 'seed': 23,
-        'chords': [(52, 'min'), (48, 'maj'), (50, 'maj'), (47, 'dom')],  # Em C D B7
-        'pad': SOFT, 'padGain': 0.07, 'lead': SAW[:5], 'leadGain': 0.08, 'bassGain': 0.32,
-        'bass': 'rororororororoff', 'arp': '0.2.4.3.1.2.0...',
-        'drums': {'k': 'x...x...x...x...', 's': '....x.......x..x', 'h': '..x...x...x...x.'},
-        'drumGain': {'k': 0.7, 's': 0.35, 'h': 0.14, 'o': 0.1},
-    },
-    {
-        'clip': 'MusicRedlineRun', 'bpm': 128, 'seed': 37,
-        'chords': [(50, 'min'), (46, 'maj'), (48, 'maj'), (45, 'dom')],  # Dm Bb C A7
-        'pad': SAW[:4], 'padGain': 0.05, 'lead': SQUARE[:3], 'leadGain': 0.11, 'bassGain': 0.3,
-        'bass': 'r.r.r.r.o.r.f.r.', 'arp': '0241024102410242',
-        'drums': {'k': 'x...x...x...x...', 's': '....x.......x...', 'h': '..x...x...x...x.', 'o': '.............x..'},
-        'drumGain': {'k': 0.75, 's': 0.4, 'h': 0.14, 'o': 0.1},
-    },
-    {
-        'clip': 'MusicHarbourLights', 'bpm': 84, 'seed': 41,
-        'chords': [(53, 'maj'), (50, 'min'), (46, 'maj'), (48, 'maj')],  # F Dm Bb C
-        'pad': TRIANGLE, 'padGain': 0.1, 'lead': SOFT, 'leadGain': 0.12, 'bassGain': 0.28,
-        'bass': 'r...f...o...f...', 'arp': '0.1.2...3.2.1...',
-        'drums': {'k': 'x.........x.....', 's': '........x.......', 'h': 'x...x...x...x...'},
-        'drumGain': {'k': 0.6, 's': 0.3, 'h': 0.1, 'o': 0.1},
-    },
-]
-
-
-# ============================================================================================
 # [Main]
 # ============================================================================================
 
@@ -595,9 +390,6 @@ def main():
         # Loops are loud and steady; a little headroom keeps ADPCM's overshoot from clipping.
         peak = 0.8 if loop else 0.89
         emit(name, finish(synth(CUE_RATE, rng), CUE_RATE, peak, loop=loop, codec=codec), CUE_RATE, codec)
-    for spec in TRACKS:
-        emit(spec['clip'], finish(render_track(spec, MUSIC_RATE, spec['seed']), MUSIC_RATE, 0.8, fade_out=0.05),
-             MUSIC_RATE, ADPCM)
 
     table = {'clips': clips}
     with open(os.path.join(args.out, 'sounds.json'), 'w') as f:

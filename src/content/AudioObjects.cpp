@@ -2,7 +2,7 @@
 //
 // Index:
 //   [Settings]      data/audio.json
-//   [Clips]         data/sounds.json into the clip library
+//   [Clips]         data/sounds.json and the music tracks into the clip library
 //   [UI helpers]
 //   [Cue player]    AudioManager
 //   [Music player]  MusicPlayer, the bar and the panel
@@ -12,6 +12,8 @@
 
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "audio/AudioManager.h"
 #include "audio/AutoHide.h"
@@ -55,6 +57,9 @@ struct AudioSettings {
     float barShowTime = 4.0f;
     std::string careerClip;
     bool careerLoop = true;
+    // The tracks' clips as a clip table: their lengths are the music table's (the files are
+    // made at build time to last exactly that long), so the clips exist before the files do.
+    nlohmann::json trackClips = {{"clips", nlohmann::json::array()}};
 };
 
 AudioSettings LoadAudioSettings(World& world) {
@@ -75,12 +80,16 @@ AudioSettings LoadAudioSettings(World& world) {
     s.musicVolume = m.Number("volume", s.musicVolume, 0.0f, 1.0f);
     s.trackDelay = m.Number("delay", s.trackDelay, 0.0f, 60.0f);
     s.barShowTime = m.Number("barShowTime", s.barShowTime, 0.0f, 60.0f);
+    const std::string folder = m.Text("folder", "sounds/music");
     for (const DataNode& t : m.List("tracks")) {
         if (!t.Has("name") || !t.Has("clip")) {
             t.Report("", "needs a name and a clip; left out");
             continue;
         }
         s.tracks.push_back({t.Text("name", ""), t.Text("clip", ""), t.Text("cover", "")});
+        nlohmann::json clip = {{"name", s.tracks.back().clip}, {"file", folder + "/" + s.tracks.back().clip + ".wav"}};
+        if (t.Has("length")) clip["length"] = t.Number("length", 0.0f, 0.0f, 3600.0f);
+        s.trackClips["clips"].push_back(std::move(clip));
     }
     const DataNode c = j.Section("career");
     s.careerClip = c.Text("clip", s.careerClip);
@@ -95,6 +104,17 @@ AudioSettings LoadAudioSettings(World& world) {
 struct SoundClipsLoaded {
     bool done = false;
 };
+struct TrackClipsLoaded {
+    bool done = false;
+};
+
+// The music tracks' clips, once per world; a track without a positive length logs one line.
+void LoadTrackClips(World& world, const AudioSettings& s) {
+    auto& loaded = world.Static<TrackClipsLoaded>();
+    if (loaded.done) return;
+    loaded.done = true;
+    GetAudio(world).Clips().Load(s.trackClips, world.GetLog(), "data/audio.json music");
+}
 
 // The clip by name; a missing one logs the scene check's line.
 AudioClipRef Clip(World& world, const std::string& clip, const std::string& what) {
@@ -225,6 +245,7 @@ size_t LoadSoundClips(World& world) {
 AudioObjects AddAudioObjects(World& world, GameObject& canvas) {
     LoadSoundClips(world);
     const AudioSettings settings = LoadAudioSettings(world);
+    LoadTrackClips(world, settings);
     AudioObjects out;
     out.audioManager = &BuildCuePlayer(world, settings);
     out.musicPlayer = &BuildMusicPlayer(world, canvas, settings);
@@ -239,6 +260,7 @@ Ref<MusicManager> AddCareerMusic(World& world) {
     if (MusicManager* kept = MusicManager::Find(world)) return kept;
     LoadSoundClips(world);
     const AudioSettings settings = LoadAudioSettings(world);
+    LoadTrackClips(world, settings);
     GameObject& obj = world.CreateObject(MusicManager::kObjectName);
     obj.SetKeepAcrossLoads();
     auto& source = obj.AddComponent<AudioSource>();

@@ -1,8 +1,10 @@
 #pragma once
 // The sound of a scene, for its builder to add: the cue player "AudioManager", the music player
 // "MusicPlayer" with its now-playing bar and player panel, and the career screens' music object
-// "MusicManager". Cues, tracks, volumes and timings come from data/audio.json; the clips from
-// data/sounds.json (the files under data/sounds/ are made by scripts/make-sounds.py).
+// "MusicManager". Cues, tracks, volumes and timings come from data/audio.json; the cues' clips
+// from data/sounds.json (files made by scripts/make-sounds.py, kept in the repository), the
+// tracks' clips from the music table's lengths (files made at build time by
+// scripts/make-music.py under data/sounds/music/).
 //
 // Object names are the field names: the bar is "Musicbar" (tapping it opens the panel), the
 // panel "musicPlayer" with "musicImage", "muteIcon", "pauseButton", "playButton",

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -297,10 +298,126 @@ void Portrait(const Pen& p, std::string_view name) {
     p.Disc(0, -0.24f, 0.32f, figure);
 }
 
+// ---- Album covers: small pictures of their own, each with its own colours -----------------
+
+ImU32 Art(const Pen& p, float r, float g, float b, float a = 1.0f) {
+    return ToImColor(Color{r, g, b, a}, p.alpha);
+}
+
+// The whole box from top to bottom in two colours.
+void Backdrop(const Pen& p, ImU32 top, ImU32 bottom, float y0 = -1.0f, float y1 = 1.0f) {
+    const ImVec2 a(p.mn.x, y0 <= -1.0f ? p.mn.y : p.at(0, y0).y);
+    const ImVec2 b(p.mx.x, y1 >= 1.0f ? p.mx.y : p.at(0, y1).y);
+    p.dl->AddRectFilledMultiColor(a, b, top, top, bottom, bottom);
+}
+
+// A stroke with a soft wider glow under it, as a neon tube.
+void Neon(const Pen& p, const ImVec2* pts, int n, bool closed, float r, float g, float b) {
+    p.dl->AddPolyline(pts, n, Art(p, r, g, b, 0.3f), closed ? ImDrawFlags_Closed : 0, p.len(0.16f));
+    p.dl->AddPolyline(pts, n, Art(p, r, g, b), closed ? ImDrawFlags_Closed : 0, p.len(0.06f));
+}
+
+// A road running to the horizon under a night sky with a crescent moon.
+void CoverNightDrive(const Pen& p) {
+    const float horizon = 0.12f;
+    Backdrop(p, Art(p, 0.04f, 0.04f, 0.16f), Art(p, 0.36f, 0.12f, 0.44f), -1.0f, horizon);
+    Backdrop(p, Art(p, 0.08f, 0.05f, 0.12f), Art(p, 0.03f, 0.02f, 0.05f), horizon, 1.0f);
+    for (const ImVec2 star : {ImVec2(-0.7f, -0.75f), ImVec2(-0.35f, -0.55f), ImVec2(-0.8f, -0.3f),
+                              ImVec2(0.1f, -0.8f), ImVec2(0.8f, -0.15f), ImVec2(-0.1f, -0.35f)})
+        p.Disc(star.x, star.y, 0.025f, Art(p, 0.9f, 0.9f, 1.0f));
+    p.Disc(0.45f, -0.52f, 0.24f, Art(p, 1.0f, 0.93f, 0.7f));
+    p.Disc(0.56f, -0.6f, 0.21f, Art(p, 0.15f, 0.07f, 0.26f));  // the sky, cutting the crescent
+    p.Quad({-0.05f, horizon}, {0.05f, horizon}, {0.8f, 1.0f}, {-0.8f, 1.0f}, Art(p, 0.17f, 0.16f, 0.22f));
+    p.Line(-0.05f, horizon, -0.8f, 1.0f, 0.03f, Art(p, 0.75f, 0.7f, 0.85f));
+    p.Line(0.05f, horizon, 0.8f, 1.0f, 0.03f, Art(p, 0.75f, 0.7f, 0.85f));
+    // Centre dashes, longer and wider as they come nearer.
+    for (float t : {0.08f, 0.22f, 0.42f, 0.7f}) {
+        const float y0 = horizon + (1.0f - horizon) * t, y1 = y0 + 0.05f + 0.18f * t;
+        const float w0 = 0.005f + 0.04f * t, w1 = w0 + 0.012f;
+        p.Quad({-w0, y0}, {w0, y0}, {w1, y1}, {-w1, y1}, Art(p, 0.88f, 0.88f, 0.92f));
+    }
+    for (float x : {-0.035f, 0.035f}) p.Disc(x, horizon + 0.05f, 0.022f, Art(p, 0.95f, 0.12f, 0.15f));
+}
+
+// Street fronts with lit windows under a neon ring and tube.
+void CoverNeonAvenue(const Pen& p) {
+    Backdrop(p, Art(p, 0.07f, 0.02f, 0.12f), Art(p, 0.24f, 0.04f, 0.3f));
+    const ImU32 wall = Art(p, 0.04f, 0.02f, 0.07f);
+    const float blocks[][3] = {{-1.0f, -0.55f, 0.05f}, {-0.55f, -0.2f, -0.25f}, {-0.2f, 0.2f, 0.3f},
+                               {0.2f, 0.6f, -0.4f}, {0.6f, 1.0f, 0.1f}};
+    for (const auto& b : blocks) {
+        p.Rect(b[0], b[2], b[1], 1.0f, wall);
+        for (float y = b[2] + 0.1f; y < 0.8f; y += 0.17f)
+            for (float x = b[0] + 0.08f; x + 0.08f < b[1]; x += 0.14f) {
+                const bool lit = static_cast<int>((x + 2.0f) * 7.0f + (y + 2.0f) * 5.0f) % 3 != 0;
+                if (lit) p.Rect(x, y, x + 0.06f, y + 0.07f, Art(p, 0.3f, 0.9f, 1.0f, 0.85f));
+            }
+    }
+    std::array<ImVec2, 40> ring;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(ring.size());
+        ring[i] = p.at(std::cos(a) * 0.3f, -0.55f + std::sin(a) * 0.3f);
+    }
+    Neon(p, ring.data(), static_cast<int>(ring.size()), true, 1.0f, 0.2f, 0.75f);
+    const ImVec2 tube[4] = {p.at(-0.7f, -0.05f), p.at(0.7f, -0.05f), p.at(0.7f, 0.08f), p.at(-0.7f, 0.08f)};
+    Neon(p, tube, 4, true, 0.3f, 0.95f, 1.0f);
+    const ImVec2 kerb[2] = {p.at(-1.0f, 0.9f), p.at(1.0f, 0.9f)};
+    Neon(p, kerb, 2, false, 1.0f, 0.2f, 0.75f);
+}
+
+// A rev counter with its needle in the red.
+void CoverRedlineRun(const Pen& p) {
+    Backdrop(p, Art(p, 0.09f, 0.09f, 0.1f), Art(p, 0.3f, 0.03f, 0.03f));
+    const float r = 0.66f, from = 0.75f * kPi, to = 2.25f * kPi, red = 1.85f * kPi;
+    p.dl->PathArcTo(p.at(0, 0.08f), p.len(r), from, red, 40);
+    p.dl->PathStroke(Art(p, 0.55f, 0.55f, 0.6f), 0, p.len(0.1f));
+    p.dl->PathArcTo(p.at(0, 0.08f), p.len(r), red, to, 16);
+    p.dl->PathStroke(Art(p, 0.95f, 0.1f, 0.1f), 0, p.len(0.16f));
+    for (int i = 0; i <= 8; ++i) {
+        const float a = from + (to - from) * static_cast<float>(i) / 8.0f;
+        p.Line(std::cos(a) * 0.42f, 0.08f + std::sin(a) * 0.42f, std::cos(a) * 0.52f,
+               0.08f + std::sin(a) * 0.52f, 0.05f, Art(p, 0.92f, 0.92f, 0.92f));
+    }
+    const float needle = 2.05f * kPi;
+    p.Line(0, 0.08f, std::cos(needle) * 0.6f, 0.08f + std::sin(needle) * 0.6f, 0.07f,
+           Art(p, 1.0f, 0.45f, 0.1f));
+    p.Disc(0, 0.08f, 0.11f, Art(p, 0.7f, 0.7f, 0.72f));
+    p.Rect(-0.5f, 0.72f, 0.5f, 0.8f, Art(p, 0.95f, 0.1f, 0.1f), 0.04f);  // a stripe for speed
+}
+
+// A lighthouse at dusk, its beam across the sky and the lights of the quay on the water.
+void CoverHarbourLights(const Pen& p) {
+    const float horizon = 0.3f;
+    Backdrop(p, Art(p, 0.04f, 0.07f, 0.2f), Art(p, 0.42f, 0.3f, 0.42f), -1.0f, horizon);
+    Backdrop(p, Art(p, 0.06f, 0.13f, 0.24f), Art(p, 0.02f, 0.04f, 0.1f), horizon, 1.0f);
+    const ImVec2 lamp(-0.5f, -0.42f);
+    p.Tri(lamp, {1.0f, -0.75f}, {1.0f, -0.3f}, Art(p, 1.0f, 0.85f, 0.4f, 0.35f));  // the beam
+    p.Rect(0.25f, horizon - 0.07f, 1.0f, horizon, Art(p, 0.05f, 0.05f, 0.08f));   // the quay
+    p.Quad({-0.6f, horizon}, {-0.57f, -0.34f}, {-0.43f, -0.34f}, {-0.4f, horizon}, Art(p, 0.92f, 0.92f, 0.9f));
+    for (float y : {-0.2f, 0.05f})  // red bands
+        p.Quad({-0.585f, y + 0.12f}, {-0.578f, y}, {-0.422f, y}, {-0.415f, y + 0.12f}, Art(p, 0.8f, 0.12f, 0.12f));
+    p.Rect(-0.56f, -0.5f, -0.44f, -0.34f, Art(p, 1.0f, 0.82f, 0.3f));  // the lantern
+    p.Tri({-0.6f, -0.5f}, {-0.5f, -0.62f}, {-0.4f, -0.5f}, Art(p, 0.55f, 0.1f, 0.1f));
+    // Lights along the quay and their broken reflections.
+    for (float x : {0.35f, 0.55f, 0.75f, 0.92f}) {
+        p.Disc(x, horizon - 0.1f, 0.03f, Art(p, 1.0f, 0.75f, 0.3f));
+        for (int k = 0; k < 3; ++k) {
+            const float y = horizon + 0.08f + 0.12f * static_cast<float>(k), w = 0.05f - 0.01f * static_cast<float>(k);
+            p.Rect(x - w, y, x + w, y + 0.025f, Art(p, 1.0f, 0.75f, 0.3f, 0.7f));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {  // the lighthouse's own
+        const float y = horizon + 0.06f + 0.13f * static_cast<float>(k);
+        p.Rect(-0.58f + 0.02f * static_cast<float>(k), y, -0.42f - 0.02f * static_cast<float>(k), y + 0.03f,
+               Art(p, 0.92f, 0.92f, 0.9f, 0.5f));
+    }
+}
+
 using GlyphFn = void (*)(const Pen&);
 struct NamedGlyph {
     std::string_view sprite;
     GlyphFn draw;
+    bool fillsBox = false;  // a picture of its own colours, over its whole image
 };
 constexpr NamedGlyph kGlyphs[] = {
     {"SteerLeftButton", [](const Pen& p) { Arrow(p, -1, 0); }},
@@ -327,6 +444,10 @@ constexpr NamedGlyph kGlyphs[] = {
     {"IconDelivery", Parcel},
     {"IconCopSmash", Siren},
     {"IconGarage", Garage},
+    {"CoverNightDrive", CoverNightDrive, true},  // the music tracks' covers
+    {"CoverNeonAvenue", CoverNeonAvenue, true},
+    {"CoverRedlineRun", CoverRedlineRun, true},
+    {"CoverHarbourLights", CoverHarbourLights, true},
 };
 
 // Light ink on dark images, dark ink on light ones; opaque, as a glyph's parts overlap.
@@ -346,8 +467,17 @@ void DrawGlyph(ImDrawList* dl, const std::string& sprite, ImVec2 mn, ImVec2 mx, 
         dl->PopClipRect();
         return;
     }
-    for (const NamedGlyph& g : kGlyphs)
-        if (g.sprite == sprite) return g.draw(pen);
+    for (const NamedGlyph& g : kGlyphs) {
+        if (g.sprite != sprite) continue;
+        if (!g.fillsBox) return g.draw(pen);
+        // Over the image's soft rim too (up to a pixel and a half out on a fractional edge), so
+        // none of the image shows round the picture.
+        const ImVec2 outMn(mn.x - 2, mn.y - 2), outMx(mx.x + 2, mx.y + 2);
+        dl->PushClipRect(outMn, outMx, true);
+        g.draw(Pen::In(dl, outMn, outMx, pen.ink, pen.bg, alpha));
+        dl->PopClipRect();
+        return;
+    }
 }
 
 // Toggles show a tick while on; sliders a track filled up to their value, with a handle.

@@ -207,5 +207,32 @@ TEST(AudioObjects, TheMusicPlayerIsWiredByNameAndRunsFromItsButtons) {
     EXPECT_TRUE(f.world.GetLog().Lines().empty()) << f.world.GetLog().Lines().front();
 }
 
+// The tracks last two to three minutes each, so the now-playing bar comes seldom. Their clips
+// come from the music table, so they exist before the files do; the build makes each file
+// (scripts/make-music.py) a mono WAV the front end reads, exactly as long as its clip.
+TEST(AudioObjects, EveryTrackLastsTwoToThreeMinutesAndItsFileAsLong) {
+    SceneFixture f;
+    const MusicPlayer* player = f.audio.musicPlayer.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->musicClips.size(), 4u);
+    std::set<std::string> files;
+    for (const AudioClipRef& clip : player->musicClips) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_GE(clip->length, 120.0f);
+        EXPECT_LE(clip->length, 180.0f);
+        EXPECT_TRUE(files.insert(clip->file).second) << "a file of its own";
+        const auto path = Localization::DataDir() / clip->file;
+        if (!std::filesystem::exists(path)) {
+            ADD_FAILURE() << path << " was not made by the build (scripts/make-music.py)";
+            continue;
+        }
+        const auto wav = ReadWav(path);
+        ASSERT_TRUE(wav) << "not a WAV file the front end reads";
+        EXPECT_EQ(wav->channels, 1);
+        EXPECT_NEAR(wav->seconds, clip->length, 1e-5);
+    }
+    EXPECT_TRUE(f.world.GetLog().Lines().empty()) << f.world.GetLog().Lines().front();
+}
+
 }  // namespace
 }  // namespace sl::test

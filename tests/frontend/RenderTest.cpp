@@ -241,6 +241,51 @@ TEST(Render, NamedPicturesCarryAGlyphThatStandsOut) {
     EXPECT_GT(apart, 0.15f) << "two callers, two tints";
 }
 
+// The music tracks' covers are pictures of their own over the white image the player gives
+// them: each hides the white, is more than one flat colour, and shows a colour the other
+// covers do not.
+TEST(Render, EveryTrackHasACoverOfItsOwn) {
+    World w;
+    GameObject& canvas = MakeCanvas(w);
+    struct Cover {
+        const char* sprite;
+        Color own;
+    };
+    const Cover covers[] = {
+        {"CoverNightDrive", {1.0f, 0.93f, 0.7f, 1}},     // the moon
+        {"CoverNeonAvenue", {1.0f, 0.2f, 0.75f, 1}},     // the pink neon
+        {"CoverRedlineRun", {0.95f, 0.1f, 0.1f, 1}},     // the red zone
+        {"CoverHarbourLights", {1.0f, 0.82f, 0.3f, 1}},  // the lantern
+    };
+    std::vector<Box> boxes;
+    for (size_t i = 0; i < std::size(covers); ++i) {
+        const Vec2 at{100.0f + 440.0f * static_cast<float>(i), 400}, size{340, 340};
+        auto& img = Element(w, covers[i].sprite, canvas, at, size).AddComponent<Image>();
+        img.sprite = covers[i].sprite;
+        img.color = Color::White();
+        boxes.push_back(PixelsOf(at, size));
+    }
+    Offscreen screen(w);
+    OPEN_OR_SKIP(screen);
+    const Picture p = screen.Draw();
+
+    for (size_t i = 0; i < std::size(covers); ++i) {
+        SCOPED_TRACE(covers[i].sprite);
+        const Box& b = boxes[i];
+        const int area = (b.x1 - b.x0) * (b.y1 - b.y0);
+        EXPECT_LT(Count(p, b, Color::White(), 8), area / 100) << "the white image is covered";
+        const int own = Count(p, b, covers[i].own, 30);
+        EXPECT_GT(own, area / 300) << "its own colour";
+        for (size_t j = 0; j < std::size(covers); ++j) {
+            if (j == i) continue;
+            EXPECT_LT(Count(p, b, covers[j].own, 30), own / 4) << "not " << covers[j].sprite << "'s";
+        }
+        const unsigned char* c = p.At(b.x0 + 2, b.y0 + 2);
+        const Color corner{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1};
+        EXPECT_LT(Count(p, b, corner, 12), area * 9 / 10) << "a picture, not a flat fill";
+    }
+}
+
 TEST(Render, SizeTagsScaleWithTheCanvasLikeTheTextAroundThem) {
     World w;
     GameObject& canvas = MakeCanvas(w);
