@@ -29,8 +29,10 @@ namespace sl::testing {
 // the first race drives at the campaign's opening pace.
 inline constexpr uint64_t kDemoStateHash = 0x6556c6cc47d993cbull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
-// campaign's second course, driven and won by the autopilot against that mission's rival pace.
-inline constexpr uint64_t kStreetRaceStateHash = 0xfe124897aac79695ull;
+// campaign's second course, driven and won by the autopilot against that mission's rival pace,
+// to the music of tracks minutes long (the now-playing banner and the track at the end are in
+// the dump).
+inline constexpr uint64_t kStreetRaceStateHash = 0x0915b3047317a7f8ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
