@@ -222,33 +222,39 @@ void BuildTutorials(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
 // [Places]
 // ============================================================================================
 
-// The race read-out at the top, under the top bar's middle (clear of the corner map, the
-// buttons and the balance at 4:3 too), and the speedometer between the pedals, with the driving
-// controls: it shows whenever the player drives.
+// The race read-out down the left, under the corner map: the top row is full (map, rank and
+// heat, the buttons, the balance) and the middle belongs to the banners and the countdown. It
+// ends above the steering buttons and stays left of the notices at 4:3 too. The speedometer
+// sits between the pedals, with the driving controls: it shows whenever the player drives.
 void BuildRaceHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub, const RaceSettings& s) {
     GameObject* top = hub.TopArea.Get();
     GameObject& panel = ui.Panel("RacePanel", top ? *top : canvas,
-                                 {.anchor = {0.5f, 1}, .offset = {0, -20}, .size = {780, 130}, .active = false});
+                                 {.anchor = {0, 1}, .offset = {30, -430}, .size = {380, 270}, .active = false});
     const struct {
         const char* caption;
         const char* term;
         const char* value;
-        float x;
-    } cells[] = {
-        {"PositionCaption", "HudPosition", "PositionLabel", -260},
+        float y;
+    } rows[] = {
+        {"PositionCaption", "HudPosition", "PositionLabel", 90},
         {"CheckpointCaption", "HudCheckpoints", "CheckpointLabel", 0},
-        {"RaceTimeCaption", "HudRaceTime", "RaceTimeLabel", 260},
+        {"RaceTimeCaption", "HudRaceTime", "RaceTimeLabel", -90},
     };
     Ref<Text> values[3];
     for (int i = 0; i < 3; ++i) {
-        const auto& c = cells[i];
-        ui.Label(c.caption, panel,
-                 {.term = c.term, .offset = {c.x, 38}, .size = {250, 40}, .fontSize = 26, .color = kHighlightColor});
-        values[i] = &ui.Label(c.value, panel, {.text = "", .offset = {c.x, -18}, .size = {250, 70}, .fontSize = 56});
+        const auto& r = rows[i];
+        ui.Label(r.caption, panel,
+                 {.term = r.term, .offset = {-85, r.y}, .size = {180, 80}, .fontSize = 26, .color = kHighlightColor,
+                  .align = TextAnchor::MiddleLeft});
+        values[i] = &ui.Label(r.value, panel,
+                              {.text = "", .offset = {90, r.y}, .size = {180, 80}, .fontSize = 48,
+                               .align = TextAnchor::MiddleRight});
     }
 
     GameObject* controls = hub.MobileControlsUI.Get();
-    GameObject& speedo = ui.Element("Speedometer", controls ? *controls : canvas, {0.5f, 0}, {0, 40}, {300, 150});
+    GameObject& speedo =
+        ui.Panel("Speedometer", controls ? *controls : canvas, {.anchor = {0.5f, 0}, .offset = {0, 40}, .size = {300, 150}});
+    speedo.GetComponent<Image>()->raycastTarget = false;
     Text& speed = ui.Label("SpeedLabel", speedo, {.text = "0", .offset = {0, 20}, .size = {300, 100}, .fontSize = 88});
     ui.Label("SpeedUnit", speedo,
              {.term = "HudSpeedUnit", .offset = {0, -52}, .size = {300, 44}, .fontSize = 30, .color = kHighlightColor});
