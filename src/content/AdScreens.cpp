@@ -1,5 +1,7 @@
 #include "content/AdScreens.h"
 
+#include "content/UiKit.h"
+
 #include <memory>
 
 #include "platform/World.h"
@@ -58,6 +60,7 @@ Button& MakeButton(World& world, const char* name, GameObject& parent, Vec2 at, 
     GameObject& o = Element(world, name, parent, at, size);
     o.AddComponent<Image>().color = kButton;
     auto& b = o.AddComponent<Button>();
+    AddClick(b, world);
     b.onClick.AddListener(operation, std::move(call));
     GameObject& label = world.CreateObject("Text", &o);
     label.AddComponent<RectTransform>().Stretch();
@@ -75,7 +78,9 @@ AdScreenBuilder::VideoScreen AdScreens::BuildVideoScreen(World& world, int sortO
                                                          std::function<void()> onClose) {
     GameObject& root = Root(world, "AdScreen", sortOrder);
     GameObject& card = Stretched(world, "AdCard", root, kCard);
-    card.AddComponent<Button>().onClick.AddListener("ClickAd", std::move(onClick));
+    Button& tap = card.AddComponent<Button>();
+    AddClick(tap, world);
+    tap.onClick.AddListener("ClickAd", std::move(onClick));
     Label(world, "AdTitle", card, {0, 120}, {1600, 120}, title, 64).color = kAccent;
     Text& countdown = Label(world, "AdCountdown", card, {0, -40}, {1200, 100}, "", 44);
     Button& close = MakeButton(world, "AdCloseButton", card, {860, 440}, {120, 120}, "X",

@@ -180,7 +180,7 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
     const UiKit ui{world};
     GameObject& bar = ui.Panel("Musicbar", canvas,
                                {.anchor = {0.5f, 1}, .offset = {0, -170}, .size = {640, 110}, .sprite = "Musicbar", .active = false});
-    bar.AddComponent<Button>().onClick.AddListener("ShowMusicPlayer", Call(player, &MusicPlayer::ShowMusicPlayer));
+    ui.AddButton(bar).onClick.AddListener("ShowMusicPlayer", Call(player, &MusicPlayer::ShowMusicPlayer));
     bar.AddComponent<AutoHide>().ShowTime = s.barShowTime;
     player.musicBarImage =
         &ui.Picture("musicBarImage", bar, {.anchor = {0, 0.5f}, .offset = {12, 0}, .size = {90, 90}, .raycastTarget = false});

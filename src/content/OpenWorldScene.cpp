@@ -107,7 +107,10 @@ void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
             .GetGameObject()
             .AddComponent<OnScreenButton>(p.action);
 
-    GameObject& top = ui.Element("TopArea", canvas, {0.5f, 1}, {0, 0}, {1920, 160}, false);
+    // The top bar spans the screen's width, so its corners are the screen's at 4:3 too.
+    GameObject& top = ui.Element("TopArea", canvas, {0.5f, 1}, {0, 0}, {0, 160}, false);
+    top.GetComponent<RectTransform>()->anchorMin = {0, 1};
+    top.GetComponent<RectTransform>()->anchorMax = {1, 1};
     hub.TopArea = &top;
     hub.MobileControlsUI = &controls;
     // The pause menu's operations belong with the pause menu; the button waits for them.
@@ -121,7 +124,7 @@ void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
                                         .size = {300, 300},
                                         .color = {1, 1, 1, 0.9f}})
                                 .GetGameObject();
-    cornerMap.AddComponent<Button>();
+    ui.AddButton(cornerMap);
     hub.CornerMap = &cornerMap;
     GameObject& dummyMap = ui.Picture("DummyMap", top,
                                       {.sprite = "DummyMap",
@@ -130,7 +133,7 @@ void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
                                        .size = {300, 300},
                                        .color = {0.3f, 0.3f, 0.3f, 0.9f}})
                                .GetGameObject();
-    dummyMap.AddComponent<Button>();
+    ui.AddButton(dummyMap);
     ui.Label("Label", dummyMap, {.term = "HudMapLocked", .size = {280, 80}, .fontSize = 32});
     hub.DummyMap = &dummyMap;
     hub.MapArrow = &ui.Picture("MapArrow", top,
@@ -146,10 +149,20 @@ void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     // found by its name in every view (garage, menu and first run included).
     GameObject& credits = ui.w.CreateObject(OWCreditManager::kObjectName);
     auto& creditManager = credits.AddComponent<OWCreditManager>();
-    creditManager.MoneyLabel =
-        &ui.Label("MoneyLabel", top, {.text = "0", .anchor = {1, 1}, .offset = {-180, -30}, .size = {360, 60}});
-    creditManager.GoldLabel =
-        &ui.Label("GoldLabel", top, {.text = "0", .anchor = {1, 1}, .offset = {-180, -95}, .size = {360, 60}});
+    // It sits under the top bar's buttons, on a backing of its own over the city; narrow enough to
+    // stay clear of the objective banner at 4:3. A banknote and a coin tell the two apart.
+    GameObject& balance = ui.Panel("BalanceArea", top, {.anchor = {1, 1}, .offset = {-30, -178}, .size = {300, 118}});
+    balance.GetComponent<Image>()->raycastTarget = false;
+    ui.Picture("MoneyIcon", balance,
+               {.sprite = "Money", .anchor = {0, 1}, .offset = {12, -4}, .size = {50, 50}, .raycastTarget = false});
+    ui.Picture("GoldIcon", balance,
+               {.sprite = "Gold", .anchor = {0, 0}, .offset = {12, 4}, .size = {50, 50}, .raycastTarget = false});
+    creditManager.MoneyLabel = &ui.Label("MoneyLabel", balance,
+                                         {.text = "0", .anchor = {1, 1}, .offset = {-14, 0}, .size = {220, 59},
+                                          .align = TextAnchor::MiddleRight});
+    creditManager.GoldLabel = &ui.Label("GoldLabel", balance,
+                                        {.text = "0", .anchor = {1, 0}, .offset = {-14, 0}, .size = {220, 59},
+                                         .color = kHighlightColor, .align = TextAnchor::MiddleRight});
     hub.creditsManager = &creditManager;
 
     GameObject& delivery = ui.Panel("DeliveryStausBase", canvas,

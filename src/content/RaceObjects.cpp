@@ -2,9 +2,9 @@
 //
 // Index:
 //   [Settings]    data/race.json
-//   [Courses]     the chain's triggers and each course's AI finish
+//   [Courses]     the chain's triggers, each course's AI finish and its voice spots
 //   [HUD]         countdown, banner, objective, bonus notice, finish screen, leave prompt,
-//                 tutorials
+//                 tutorials, the race read-out and the speedometer
 //   [Places]      delivery and cop-smash places, the collider switch
 //   [Entry]       AddRaceObjects
 
@@ -18,7 +18,10 @@
 
 #include "audio/AudioManager.h"
 #include "content/city/CityLayout.h"
+#include "missions/Checkpoint.h"
+#include "missions/CheckpointAudio.h"
 #include "missions/CheckpointTrigger.h"
+#include "missions/RaceHud.h"
 #include "missions/ColliderReset.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
@@ -46,6 +49,8 @@ struct RaceSettings {
     int countMax = 3;
     std::vector<VoiceLine> voiceLines;
     float aiFinishDepth = 6.0f;  // metres along the road: a fast car never steps over it
+    std::vector<std::string> positionTerms{"RacePosition1", "RacePosition2"};
+    float followWindow = 80.0f;
 };
 
 RaceSettings LoadRaceSettings(World& world) {
@@ -57,6 +62,10 @@ RaceSettings LoadRaceSettings(World& world) {
     s.aiFinishDepth = j.Number("aiFinishDepth", s.aiFinishDepth, 0.5f, 100.0f);
     for (const DataNode& line : j.List("voiceLines"))
         s.voiceLines.push_back({line.Int("checkpoint", 0, -100, 100), line.Text("cue", "")});
+    const DataNode hud = j.Section("hud");
+    s.positionTerms = hud.Texts("positionTerms", s.positionTerms);
+    // Metres a car may come along the course between two frames: far more than any car does.
+    s.followWindow = hud.Number("followWindow", s.followWindow, 10.0f, 1000.0f);
     return s;
 }
 
@@ -71,40 +80,50 @@ CheckpointTrigger& AddTrigger(GameObject& obj, GameplayManager& hub, const Ref<A
     return trigger;
 }
 
+// A trigger under the course's indicators where a gate stands, live for the whole race: the
+// chain shows only the gate to pass next, and hides it in the very step the player passes.
+GameObject& BesideGate(World& world, const std::string& name, GameObject& indicators, const GameObject& gate,
+                       float minDepth) {
+    GameObject& o = world.CreateObject(name, &indicators);
+    o.GetTransform().SetPositionAndRotation(gate.GetTransform().GetPosition(), gate.GetTransform().GetRotation());
+    o.SetLayer(gate.GetLayer());
+    Vec3 size{18, 6, minDepth};
+    Vec3 center{0, 3, 0};
+    if (const auto* gateBox = gate.GetComponent<BoxCollider>()) {
+        size = {gateBox->GetSize().x, gateBox->GetSize().y, std::max(gateBox->GetSize().z, minDepth)};
+        center = gateBox->GetCenter();
+    }
+    auto& box = o.AddComponent<BoxCollider>(size);
+    box.SetCenter(center);
+    box.SetTrigger(true);
+    return o;
+}
+
 // The chain's checkpoints report to the hub; the finish beside them, under the course's
-// indicators, is live for the whole race and only watches for the AI.
+// indicators, is live for the whole race and only watches for the AI. The voice lines are
+// sound spots of their own beside their gates ("CheckpointVoice<k>"), heard in every race.
 void WireCourse(World& world, const RaceData& race, GameplayManager& hub, const Ref<AudioManager>& audio,
                 const RaceSettings& s) {
     const auto n = static_cast<int>(race.CheckpointTriggers.size());
+    GameObject* indicators = race.RaceIndicators.Get();
     for (int i = 0; i < n; ++i) {
         GameObject* gate = race.CheckpointTriggers[static_cast<size_t>(i)].Get();
         if (!gate) continue;
-        CheckpointTrigger& trigger = AddTrigger(*gate, hub, audio);
-        trigger.isLast = i == n - 1;
+        AddTrigger(*gate, hub, audio).isLast = i == n - 1;
+        if (!indicators) continue;
         for (const VoiceLine& line : s.voiceLines) {
             if ((line.checkpoint >= 0 ? line.checkpoint : n + line.checkpoint) != i) continue;
-            trigger.HasAudio = true;
-            trigger.AudioToPlay = line.cue;
+            GameObject& spot = BesideGate(world, "CheckpointVoice" + std::to_string(i), *indicators, *gate, 0.0f);
+            auto& voice = spot.AddComponent<CheckpointAudio>();
+            voice.audioManager = audio;
+            voice.AudioToPlay = line.cue;
+            spot.AddComponent<Checkpoint>();
         }
     }
 
     GameObject* finish = race.LastCheckpoint();
-    GameObject* indicators = race.RaceIndicators.Get();
     if (!finish || !indicators) return;
-    GameObject& aiFinish = world.CreateObject("AIFinish", indicators);
-    aiFinish.GetTransform().SetPositionAndRotation(finish->GetTransform().GetPosition(),
-                                                   finish->GetTransform().GetRotation());
-    aiFinish.SetLayer(finish->GetLayer());
-    Vec3 size{18, 6, s.aiFinishDepth};
-    Vec3 center{0, 3, 0};
-    if (const auto* gateBox = finish->GetComponent<BoxCollider>()) {
-        size = {gateBox->GetSize().x, gateBox->GetSize().y, std::max(gateBox->GetSize().z, s.aiFinishDepth)};
-        center = gateBox->GetCenter();
-    }
-    auto& box = aiFinish.AddComponent<BoxCollider>(size);
-    box.SetCenter(center);
-    box.SetTrigger(true);
-    CheckpointTrigger& trigger = AddTrigger(aiFinish, hub, audio);
+    CheckpointTrigger& trigger = AddTrigger(BesideGate(world, "AIFinish", *indicators, *finish, s.aiFinishDepth), hub, audio);
     trigger.AICheck = true;
     trigger.isLast = true;
 }
@@ -203,6 +222,54 @@ void BuildTutorials(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
 // [Places]
 // ============================================================================================
 
+// The race read-out down the left, under the corner map: the top row is full (map, rank and
+// heat, the buttons, the balance) and the middle belongs to the banners and the countdown. It
+// ends above the steering buttons and stays left of the notices at 4:3 too. The speedometer
+// sits between the pedals, with the driving controls: it shows whenever the player drives.
+void BuildRaceHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub, const RaceSettings& s) {
+    GameObject* top = hub.TopArea.Get();
+    GameObject& panel = ui.Panel("RacePanel", top ? *top : canvas,
+                                 {.anchor = {0, 1}, .offset = {30, -430}, .size = {380, 270}, .active = false});
+    const struct {
+        const char* caption;
+        const char* term;
+        const char* value;
+        float y;
+    } rows[] = {
+        {"PositionCaption", "HudPosition", "PositionLabel", 90},
+        {"CheckpointCaption", "HudCheckpoints", "CheckpointLabel", 0},
+        {"RaceTimeCaption", "HudRaceTime", "RaceTimeLabel", -90},
+    };
+    Ref<Text> values[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = rows[i];
+        ui.Label(r.caption, panel,
+                 {.term = r.term, .offset = {-85, r.y}, .size = {180, 80}, .fontSize = 26, .color = kHighlightColor,
+                  .align = TextAnchor::MiddleLeft});
+        values[i] = &ui.Label(r.value, panel,
+                              {.text = "", .offset = {90, r.y}, .size = {180, 80}, .fontSize = 48,
+                               .align = TextAnchor::MiddleRight});
+    }
+
+    GameObject* controls = hub.MobileControlsUI.Get();
+    GameObject& speedo =
+        ui.Panel("Speedometer", controls ? *controls : canvas, {.anchor = {0.5f, 0}, .offset = {0, 40}, .size = {300, 150}});
+    speedo.GetComponent<Image>()->raycastTarget = false;
+    Text& speed = ui.Label("SpeedLabel", speedo, {.text = "0", .offset = {0, 20}, .size = {300, 100}, .fontSize = 88});
+    ui.Label("SpeedUnit", speedo,
+             {.term = "HudSpeedUnit", .offset = {0, -52}, .size = {300, 44}, .fontSize = 30, .color = kHighlightColor});
+
+    auto& hud = hub.GetGameObject().AddComponent<RaceHud>();
+    hud.gameplayManager = &hub;
+    hud.RacePanel = &panel;
+    hud.SpeedLabel = &speed;
+    hud.PositionLabel = values[0];
+    hud.CheckpointLabel = values[1];
+    hud.RaceTimeLabel = values[2];
+    hud.PositionTerms = s.positionTerms;
+    hud.followWindow = s.followWindow;
+}
+
 void WirePlaces(World& world, GameObject& canvas, GameplayManager& hub, const CityLayout& city) {
     hub.DeliveryPickups = city.DeliveryPickups;
     hub.DeliveryDropOff = city.DeliveryDropOff;
@@ -240,6 +307,7 @@ void AddRaceObjects(World& world, GameObject& canvas, GameplayManager& hub, cons
     BuildFinishScreen(ui, canvas, hub);
     BuildLeavePrompt(ui, canvas, hub);
     BuildTutorials(ui, canvas, hub);
+    BuildRaceHud(ui, canvas, hub, settings);
     WirePlaces(world, canvas, hub, city);
 }
 

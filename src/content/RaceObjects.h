@@ -3,14 +3,16 @@
 // triggers on every course (the chain, and the AI-only finish beside it), the race HUD (the
 // countdown panels, the title banner, the objective banner, the checkpoint bonus notice, the
 // finish screen with its retry and continue buttons, the mission-leave prompt, the two
-// tutorial popups), the delivery and cop-smash places the set-ups read, and the collider
-// switch. Numbers and voice lines come from data/race.json.
+// tutorial popups, the race read-out RacePanel under TopArea and the Speedometer under
+// MobileControlsUI, kept current by the hub's RaceHud), the delivery and cop-smash places the
+// set-ups read, and the collider switch. Numbers and voice lines come from data/race.json.
 //
 // Object names are the hub's field names ("CountDownUI/CountDown3", "RaceInfoMainUI",
 // "ObjectivesTag", "FinishScreen/RetryButton", "MissionLeavePopup"); buttons are bound under
 // the operation they call ("RetryMission", "FinishScreenContinue", "LeaveMissionAndRestart",
 // "HideMissionLeavePopup", "HideTutorialPopup"). Each course's AI finish is
-// "RaceIndicators/AIFinish", shown and hidden with the course.
+// "RaceIndicators/AIFinish" and each voice line a sound spot "RaceIndicators/CheckpointVoice<k>"
+// (CheckpointAudio and Checkpoint) beside gate k, shown and hidden with the course.
 
 #include "platform/Handle.h"
 

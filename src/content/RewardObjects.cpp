@@ -285,7 +285,7 @@ TimerReward& BuildTimerCards(const UiKit& ui, GameObject& canvas, GameplayManage
                 .GetGameObject();
         auto& c = card.AddComponent<TimerCard>();
         c.timerReward = &timer;
-        card.AddComponent<Button>().onClick.AddListener("ClaimCard", Call(c, &TimerCard::ClaimCard));
+        ui.AddButton(card).onClick.AddListener("ClaimCard", Call(c, &TimerCard::ClaimCard));
         GameObject& counting = ui.Element("ClaimTimer", card, {0.5f, 0.5f}, {0, 0}, face);
         c.TimerLabel = &ui.Label("TimerText", counting, {.text = "10:01:00", .size = face, .fontSize = 48});
         GameObject& next = ui.Element("NextAvailable", card, {0.5f, 0.5f}, {0, 0}, face, false);

@@ -10,11 +10,15 @@
 //
 // Positions are canvas units: an element's pivot sits at `anchor` of its parent (0..1 each
 // way, the centre by default), moved by `offset`.
+//
+// Every button plays the interface click before its operation: MakeButton, and AddButton for a
+// picture or panel that is tapped as a whole.
 
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "audio/AudioManager.h"
 #include "platform/GameObject.h"
 #include "platform/Handle.h"
 #include "platform/World.h"
@@ -84,6 +88,19 @@ struct ButtonDef {
     bool active = true;
 };
 
+// ---- The interface click ----------------------------------------------------------------------
+
+// The listener's operation name, first on every button.
+inline constexpr const char* kClickOperation = "PlayClick";
+
+// The scene's cue player is looked up at the click, so a button built before it clicks too; a
+// scene without one stays silent.
+inline void AddClick(Button& button, World& world) {
+    button.onClick.AddListener(kClickOperation, [&world] {
+        if (AudioManager* cues = world.FindComponent<AudioManager>()) cues->PlayClick();
+    });
+}
+
 // ---- The kit --------------------------------------------------------------------------------
 
 struct UiKit {
@@ -140,12 +157,18 @@ struct UiKit {
         if (!d.term.empty()) o.AddComponent<LocalizedText>(d.term);
         return text;
     }
+    // A button on an element already made, with the click and nothing else.
+    Button& AddButton(GameObject& o) const {
+        auto& button = o.AddComponent<Button>();
+        AddClick(button, w);
+        return button;
+    }
     // A button bound to one operation under its name (none when `operation` is empty).
     Button& MakeButton(const std::string& name, GameObject& parent, const ButtonDef& d,
                        const std::string& operation = {}, std::function<void()> call = {}) const {
         GameObject& o = Element(name, parent, d.anchor, d.offset, d.size, d.active);
         Picture(o, d.sprite, d.color);
-        auto& button = o.AddComponent<Button>();
+        Button& button = AddButton(o);
         if (!d.caption.empty()) Label("Label", o, {.term = d.caption, .size = d.size, .fontSize = d.captionSize});
         if (!operation.empty()) button.onClick.AddListener(operation, std::move(call));
         return button;

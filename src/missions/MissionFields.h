@@ -101,6 +101,10 @@ struct MissionFields {
     // contact of the same race (the AI and the player in one step, the AI finish and the chain
     // both) finds the race already decided.
     bool RaceRunning = false;
+    // The race clock in game time: the start signal and the finish, negative until they come.
+    // A pause stops it with the game.
+    double RaceStartTime = -1.0;
+    double RaceEndTime = -1.0;
     // The autopilot's objective provider for the running mission is registered.
     bool RaceObjectiveRegistered = false;
 
@@ -109,6 +113,12 @@ struct MissionFields {
         return scenario >= 0 && scenario < static_cast<int32_t>(raceData.size())
                    ? &raceData[static_cast<size_t>(scenario)]
                    : nullptr;
+    }
+    // Seconds on the race clock at game time `now`: 0 before the start signal, held at the finish.
+    double RaceElapsed(double now) const {
+        if (RaceStartTime < 0) return 0.0;
+        const double end = RaceEndTime >= RaceStartTime ? RaceEndTime : now;
+        return end > RaceStartTime ? end - RaceStartTime : 0.0;
     }
     // The running race's checkpoints still to pass, the next first (none outside a race).
     std::vector<ObjectRef> RemainingCheckpoints() const {

@@ -93,6 +93,8 @@ bool RaceMission::SetUp(MissionHost& host, const MissionStart& start) const {
     Show(m.ObjectivesTag, false);
     if (!race->CheckpointTriggers.empty()) Show(race->CheckpointTriggers.front(), true);
     m.RaceRunning = true;
+    m.RaceStartTime = -1.0;
+    m.RaceEndTime = -1.0;
 
     // 2. Start poses, and the still camera while the cars are placed.
     m.PlayerSpawn = race->PlayerSpawn;
@@ -146,6 +148,7 @@ void RaceMission::Start(MissionHost& host) const {
     Show(m.ObjectivesTag, true);
     if (VehicleController* ai = m.AICar.Get()) ai->SetCanControl(true);
     m.ExtraReward = 0;
+    m.RaceStartTime = host.HostWorld().GetTime().time;
 }
 
 bool RaceMission::Settle(MissionHost& host) const {

@@ -189,6 +189,7 @@ void GameplayManager::FinishRace(bool iswin) {
     if (!RaceRunning) return;
     RaceRunning = false;
     World& world = GetWorld();
+    if (RaceStartTime >= 0) RaceEndTime = world.GetTime().time;
 
     // 1. The titles, and the retry offer: only a lost campaign race past the first offers it.
     isWin = iswin;
