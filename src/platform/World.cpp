@@ -35,6 +35,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
                                             nextSerial_++, std::move(name));
     GameObject& obj = *slot.obj;
     objects_.push_back(&obj);
+    ++structureVersion_;
     if (parent && !parent->destroyed_) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
@@ -77,6 +78,7 @@ void World::Destroy(GameObject* obj) {
     for (size_t i = 0; i < tree.size(); ++i)
         for (GameObject* ch : tree[i]->children_) tree.push_back(ch);
     for (GameObject* o : tree) o->destroyed_ = true;
+    ++structureVersion_;
     // Not live any more: OnDisable runs, parent first, and the sequences stop.
     for (GameObject* o : tree) RefreshLive(*o);
     for (GameObject* o : tree) {
@@ -106,6 +108,7 @@ void World::RemoveChild(GameObject& parent, GameObject& child) {
 
 void World::FreeDestroyed() {
     if (graveyard_.empty()) return;
+    ++structureVersion_;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* o) { return o->destroyed_; }),
                    objects_.end());
@@ -170,6 +173,7 @@ void World::RefreshLive(GameObject& obj) {
                         (!obj.parent_ || obj.parent_->live_);
     if (should == obj.live_) return;
     obj.live_ = should;
+    ++structureVersion_;
     if (should)
         BecameLive(obj);
     else
@@ -246,6 +250,7 @@ void World::RunPendingStarts() {
 }
 
 void World::OnComponentAttached(GameObject& obj, Component& c) {
+    ++structureVersion_;
     if (!obj.live_) return;  // wakes with its object
     c.awoken_ = true;
     c.Awake();
