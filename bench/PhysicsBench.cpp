@@ -1,21 +1,29 @@
-// A physics frame of the test track with 0, 8, 32 and 64 cars driving, beside Bullet alone
-// stepping the same bodies: the same static boxes and triggers, the same chassis compounds and
-// btRaycastVehicle wheels, the same steering rule, no engine layer. The ratio of the two is the
-// engine's cost over Bullet.
+// A physics frame of the test track with N cars driving laps, beside Bullet alone stepping the
+// same bodies: the same static boxes and triggers, the same chassis compounds and
+// btRaycastVehicle wheels, the same route, steering rule and cruising speed, no engine layer.
+//
+// Bullet's stock wheel rays miss the track's large ground box: its cars would rest on their
+// chassis and never move, which makes a cheap frame and no baseline. So Bullet's side casts its
+// wheel rays in closed form against boxes, as the engine does. Each side prints its cars' mean
+// speed, the share of wheels on the ground and the touching contact pairs, so a reader sees both
+// do the same work; BM_TrackFrameGameOverBullet times both in one run and prints the ratio and
+// each side's fixed cost per frame (the intercept of frame time against cars).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "content/TestTrack.h"
+#include "BenchStats.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/BulletState.h"
 #include "platform/vehicles/CarCatalog.h"
+#include "content/TestTrack.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleController.h"
 
@@ -24,6 +32,15 @@ namespace {
 using namespace sl;
 
 constexpr float kStep = 0.02f;
+constexpr int kWarmFrames = 300;  // from the grid up to cruising speed
+constexpr int kSampleEvery = 25;  // frames between looks at wheels and contacts
+constexpr float kCruiseKmh = 54.0f;
+constexpr const char* kCarKey = "Vanta";
+
+// Both sides hold the same speed: full throttle below it, easing off over its last 10 km/h.
+float CruiseThrottle(float kmh) {
+    return Clamp((kCruiseKmh - kmh) / 10.0f, 0.0f, 1.0f);
+}
 
 // Start poses spread along the route in three lanes.
 std::vector<std::pair<Vec3, Quat>> StartPoses(const std::vector<Vec3>& route, int cars) {
@@ -70,7 +87,7 @@ int NearestAhead(const std::vector<Vec3>& route, const Vec3& p) {
     return (best + 1) % int(route.size());
 }
 
-// Manifolds with contact points: how much colliding the frame did (both sides should be alike).
+// Manifolds with contact points: how much colliding a frame did.
 int Touching(btDispatcher& d) {
     int n = 0;
     for (int i = 0; i < d.getNumManifolds(); ++i)
@@ -78,34 +95,64 @@ int Touching(btDispatcher& d) {
     return n;
 }
 
+// What a side did over the timed frames.
+struct Work {
+    double kmhSum = 0;  // per car per frame
+    double carFrames = 0;
+    double wheelsDown = 0, wheels = 0;  // sampled
+    double contacts = 0, samples = 0;   // sampled
+    int frame = 0;
+
+    void Report(benchmark::State& state, const std::string& prefix) const {
+        state.counters[prefix + "kmh"] = carFrames > 0 ? kmhSum / carFrames : 0.0;
+        state.counters[prefix + "wheels_on_ground"] = wheels > 0 ? wheelsDown / wheels : 0.0;
+        state.counters[prefix + "contacts"] = samples > 0 ? contacts / samples : 0.0;
+    }
+};
+
 // ---- The game ------------------------------------------------------------------------------
 
-void BM_GameTrackFrame(benchmark::State& state) {
-    const int cars = int(state.range(0));
-    World world;
-    const content::TestTrack track = content::BuildTestTrack(world);
-    const std::vector<Vec3> route = track.route->GetComponent<TrackWaypoints>()->Points();
-    std::vector<VehicleController*> vcs;
-    std::vector<Pursuit> drivers;
-    for (const auto& [p, r] : StartPoses(route, cars)) {
-        GameObject* car = SpawnCar(world, "Vanta", p, r);
-        vcs.push_back(car->GetComponent<VehicleController>());
-        drivers.push_back({NearestAhead(route, p)});
-    }
-    auto drive = [&] {
-        for (size_t i = 0; i < vcs.size(); ++i) {
-            const Transform& t = vcs[i]->GetTransform();
-            vcs[i]->SetThrottleInput(vcs[i]->GetForwardSpeed() < 108.0f ? 0.6f : 0.0f);
-            vcs[i]->SetSteerInput(drivers[i].Steer(route, t.GetPosition(), t.Forward()));
+class GameTrack {
+public:
+    explicit GameTrack(int cars) {
+        const content::TestTrack track = content::BuildTestTrack(world_);
+        route_ = track.route->GetComponent<TrackWaypoints>()->Points();
+        for (const auto& [p, r] : StartPoses(route_, cars)) {
+            GameObject* car = SpawnCar(world_, kCarKey, p, r);
+            cars_.push_back(car->GetComponent<VehicleController>());
+            drivers_.push_back({NearestAhead(route_, p)});
         }
-        world.Step(kStep);
-    };
-    for (int i = 0; i < 100; ++i) drive();  // under way
-    for (auto _ : state) drive();
-    state.counters["cars"] = cars;
-    state.counters["touching"] = Touching(*GetPhysics(world).State().dispatcher);
-}
-BENCHMARK(BM_GameTrackFrame)->Arg(0)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+        for (int i = 0; i < kWarmFrames; ++i) Frame(nullptr);
+    }
+
+    void Frame(Work* work) {
+        for (size_t i = 0; i < cars_.size(); ++i) {
+            VehicleController& vc = *cars_[i];
+            const Transform& t = vc.GetTransform();
+            const float kmh = vc.GetForwardSpeed();
+            vc.SetThrottleInput(CruiseThrottle(kmh));
+            vc.SetSteerInput(drivers_[i].Steer(route_, t.GetPosition(), t.Forward()));
+            if (work) work->kmhSum += kmh;
+        }
+        world_.Step(kStep);
+        if (!work) return;
+        work->carFrames += double(cars_.size());
+        if (work->frame++ % kSampleEvery) return;
+        for (VehicleController* vc : cars_)
+            for (int w = 0; w < vc->WheelCount(); ++w) {
+                work->wheelsDown += vc->GetWheel(w).grounded;
+                ++work->wheels;
+            }
+        work->contacts += Touching(*GetPhysics(world_).State().dispatcher);
+        ++work->samples;
+    }
+
+private:
+    World world_;
+    std::vector<Vec3> route_;
+    std::vector<VehicleController*> cars_;
+    std::vector<Pursuit> drivers_;
+};
 
 // ---- Bullet alone --------------------------------------------------------------------------
 
@@ -116,8 +163,7 @@ btQuaternion Bt(const Quat& q) {
     return btQuaternion(q.x, q.y, q.z, q.w);
 }
 
-// Wheel rays in closed form against boxes, as the engine does them (Bullet's own cast is
-// iterative and costs more on big boxes): the fairest baseline for the rest of the frame.
+// Wheel rays in closed form against boxes, as the engine does them.
 struct SlabRaycaster : btVehicleRaycaster {
     btDiscreteDynamicsWorld* world;
     explicit SlabRaycaster(btDiscreteDynamicsWorld* w) : world(w) {}
@@ -185,133 +231,212 @@ struct SlabRaycaster : btVehicleRaycaster {
     }
 };
 
-struct RawCar {
-    std::unique_ptr<btCompoundShape> shape;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    Pursuit driver;
-};
-
-void BulletAlone(benchmark::State& state, bool slabRays) {
-    const int cars = int(state.range(0));
-    // The same static geometry: read it off a built track.
-    World layout;
-    const content::TestTrack track = content::BuildTestTrack(layout);
-    const std::vector<Vec3> route = track.route->GetComponent<TrackWaypoints>()->Points();
-
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
-    std::vector<std::unique_ptr<btBoxShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    for (BoxCollider* box : layout.FindComponents<BoxCollider>()) {
-        const Transform& t = box->GetTransform();
-        shapes.push_back(std::make_unique<btBoxShape>(Bt(box->GetSize() * 0.5f)));
-        auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shapes.back().get());
-        o->setWorldTransform(btTransform(Bt(t.GetRotation()), Bt(t.GetPosition())));
-        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                             (box->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        o->forceActivationState(ISLAND_SLEEPING);
-        statics.push_back(std::move(o));
-    }
-
-    const VehicleTuning tune = CarCatalog::Default().Find("Vanta")->tuning;
-    btBoxShape chassis(Bt(tune.chassisSize * 0.5f));
-    btBoxShape cabin(Bt(tune.cabinSize * 0.5f));
-    btDefaultVehicleRaycaster stockRays(&world);
-    SlabRaycaster slab(&world);
-    btVehicleRaycaster& raycaster = slabRays ? static_cast<btVehicleRaycaster&>(slab) : stockRays;
-    btRaycastVehicle::btVehicleTuning bt;
-    bt.m_suspensionStiffness = tune.suspensionStiffness;
-    bt.m_suspensionCompression = tune.suspensionCompression;
-    bt.m_suspensionDamping = tune.suspensionDamping;
-    bt.m_maxSuspensionTravelCm = tune.suspensionTravel * 100;
-    bt.m_frictionSlip = tune.grip;
-    bt.m_maxSuspensionForce = tune.mass * 9.81f * 4;
-    std::vector<RawCar> fleet;
-    for (const auto& [p, r] : StartPoses(route, cars)) {
-        RawCar c;
-        c.shape = std::make_unique<btCompoundShape>();
-        c.shape->addChildShape(
-            btTransform(btQuaternion::getIdentity(), Bt(tune.chassisCenter - tune.centerOfMass)),
-            &chassis);
-        c.shape->addChildShape(
-            btTransform(btQuaternion::getIdentity(), Bt(tune.cabinCenter - tune.centerOfMass)),
-            &cabin);
-        btVector3 inertia;
-        c.shape->calculateLocalInertia(tune.mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(tune.mass, nullptr, c.shape.get(), inertia);
-        c.body = std::make_unique<btRigidBody>(info);
-        c.body->setWorldTransform(btTransform(Bt(r), Bt(p + r * tune.centerOfMass)));
-        c.body->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(c.body.get());
-        c.vehicle = std::make_unique<btRaycastVehicle>(bt, c.body.get(), &raycaster);
-        c.vehicle->setCoordinateSystem(0, 1, 2);
-        const float x = tune.trackHalfWidth, y = tune.wheelMountHeight;
-        for (int w = 0; w < 4; ++w) {
-            const Vec3 at(w % 2 ? x : -x, y, w < 2 ? tune.wheelBaseFront : tune.wheelBaseRear);
-            c.vehicle
-                ->addWheel(Bt(at - tune.centerOfMass), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                           tune.suspensionRestLength, tune.wheelRadius, bt, w < 2)
-                .m_rollInfluence = tune.rollInfluence;
+class BulletTrack {
+public:
+    explicit BulletTrack(int cars)
+        : dispatcher_(&config_),
+          world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          tune_(CarCatalog::Default().Find(kCarKey)->tuning),
+          chassis_(Bt(tune_.chassisSize * 0.5f)),
+          cabin_(Bt(tune_.cabinSize * 0.5f)),
+          rays_(&world_) {
+        // The same static geometry: read it off a built track.
+        World layout;
+        const content::TestTrack track = content::BuildTestTrack(layout);
+        route_ = track.route->GetComponent<TrackWaypoints>()->Points();
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        world_.setForceUpdateAllAabbs(false);
+        for (BoxCollider* box : layout.FindComponents<BoxCollider>()) {
+            const Transform& t = box->GetTransform();
+            shapes_.push_back(std::make_unique<btBoxShape>(Bt(box->GetSize() * 0.5f)));
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(shapes_.back().get());
+            o->setWorldTransform(btTransform(Bt(t.GetRotation()), Bt(t.GetPosition())));
+            o->setCollisionFlags(
+                btCollisionObject::CF_STATIC_OBJECT |
+                (box->IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+            world_.addCollisionObject(
+                o.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            o->forceActivationState(ISLAND_SLEEPING);
+            statics_.push_back(std::move(o));
         }
-        world.addAction(c.vehicle.get());
-        c.driver.target = NearestAhead(route, p);
-        fleet.push_back(std::move(c));
+        btRaycastVehicle::btVehicleTuning bt;
+        bt.m_suspensionStiffness = tune_.suspensionStiffness;
+        bt.m_suspensionCompression = tune_.suspensionCompression;
+        bt.m_suspensionDamping = tune_.suspensionDamping;
+        bt.m_maxSuspensionTravelCm = tune_.suspensionTravel * 100;
+        bt.m_frictionSlip = tune_.grip;
+        bt.m_maxSuspensionForce = tune_.mass * 9.81f * 4;
+        for (const auto& [p, r] : StartPoses(route_, cars)) {
+            Car c;
+            c.shape = std::make_unique<btCompoundShape>();
+            c.shape->addChildShape(btTransform(btQuaternion::getIdentity(),
+                                               Bt(tune_.chassisCenter - tune_.centerOfMass)),
+                                   &chassis_);
+            c.shape->addChildShape(btTransform(btQuaternion::getIdentity(),
+                                               Bt(tune_.cabinCenter - tune_.centerOfMass)),
+                                   &cabin_);
+            btVector3 inertia;
+            c.shape->calculateLocalInertia(tune_.mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(tune_.mass, nullptr, c.shape.get(),
+                                                          inertia);
+            c.body = std::make_unique<btRigidBody>(info);
+            c.body->setWorldTransform(btTransform(Bt(r), Bt(p + r * tune_.centerOfMass)));
+            c.body->setActivationState(DISABLE_DEACTIVATION);
+            world_.addRigidBody(c.body.get());
+            c.vehicle = std::make_unique<btRaycastVehicle>(bt, c.body.get(), &rays_);
+            c.vehicle->setCoordinateSystem(0, 1, 2);
+            const float x = tune_.trackHalfWidth, y = tune_.wheelMountHeight;
+            for (int w = 0; w < 4; ++w) {
+                const Vec3 at(w % 2 ? x : -x, y,
+                              w < 2 ? tune_.wheelBaseFront : tune_.wheelBaseRear);
+                c.vehicle
+                    ->addWheel(Bt(at - tune_.centerOfMass), btVector3(0, -1, 0),
+                               btVector3(-1, 0, 0), tune_.suspensionRestLength, tune_.wheelRadius,
+                               bt, w < 2)
+                    .m_rollInfluence = tune_.rollInfluence;
+            }
+            world_.addAction(c.vehicle.get());
+            c.driver.target = NearestAhead(route_, p);
+            cars_.push_back(std::move(c));
+        }
+        for (int i = 0; i < kWarmFrames; ++i) Frame(nullptr);
     }
-    auto drive = [&] {
-        for (RawCar& c : fleet) {
+
+    ~BulletTrack() {
+        for (Car& c : cars_) {
+            world_.removeAction(c.vehicle.get());
+            world_.removeRigidBody(c.body.get());
+        }
+        for (auto& o : statics_) world_.removeCollisionObject(o.get());
+    }
+
+    void Frame(Work* work) {
+        for (Car& c : cars_) {
             const btTransform& t = c.body->getCenterOfMassTransform();
             const btVector3 o = t.getOrigin(), f = t.getBasis().getColumn(2);
             const float steer =
-                c.driver.Steer(route, Vec3(o.x(), o.y(), o.z()), Vec3(f.x(), f.y(), f.z()));
-            const float v = float(c.body->getLinearVelocity().dot(f));
-            const float force = v < 30 ? 6000.0f : 0.0f;
+                c.driver.Steer(route_, Vec3(o.x(), o.y(), o.z()), Vec3(f.x(), f.y(), f.z()));
+            const float kmh = float(c.body->getLinearVelocity().dot(f)) * 3.6f;
+            // The game's lock: narrowing with speed.
+            const float lock = tune_.steerAngle + (tune_.steerAngleAtSpeed - tune_.steerAngle) *
+                                                      Clamp01(std::fabs(kmh) / tune_.maxSpeed);
+            const float force = CruiseThrottle(kmh) * kDriveForce;
             for (int w = 0; w < 4; ++w) {
                 c.vehicle->applyEngineForce(w >= 2 ? force * 0.5f : 0.0f, w);
-                c.vehicle->setSteeringValue(w < 2 ? steer * 0.3f : 0.0f, w);
+                c.vehicle->setSteeringValue(w < 2 ? steer * lock * kDeg2Rad : 0.0f, w);
             }
+            if (work) work->kmhSum += kmh;
         }
-        world.stepSimulation(kStep, 0, kStep);
-    };
-    for (int i = 0; i < 100; ++i) drive();
-    for (auto _ : state) drive();
-    state.counters["cars"] = cars;
-    state.counters["touching"] = Touching(dispatcher);
-    for (RawCar& c : fleet) {
-        world.removeAction(c.vehicle.get());
-        world.removeRigidBody(c.body.get());
+        world_.stepSimulation(kStep, 0, kStep);
+        if (!work) return;
+        work->carFrames += double(cars_.size());
+        if (work->frame++ % kSampleEvery) return;
+        for (const Car& c : cars_)
+            for (int w = 0; w < c.vehicle->getNumWheels(); ++w) {
+                work->wheelsDown += c.vehicle->getWheelInfo(w).m_raycastInfo.m_isInContact;
+                ++work->wheels;
+            }
+        work->contacts += Touching(dispatcher_);
+        ++work->samples;
     }
-    for (auto& o : statics) world.removeCollisionObject(o.get());
+
+private:
+    static constexpr float kDriveForce = 6000.0f;  // N at the rear wheels, full throttle
+
+    struct Car {
+        std::unique_ptr<btCompoundShape> shape;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btRaycastVehicle> vehicle;
+        Pursuit driver;
+    };
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    VehicleTuning tune_;
+    btBoxShape chassis_, cabin_;
+    SlabRaycaster rays_;
+    std::vector<Vec3> route_;
+    std::vector<std::unique_ptr<btBoxShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> statics_;
+    std::vector<Car> cars_;
+};
+
+// ---- One side at a time ------------------------------------------------------------------
+
+template <class Side>
+void TrackFrame(benchmark::State& state) {
+    Side side(int(state.range(0)));
+    Work work;
+    for (auto _ : state) side.Frame(&work);
+    state.counters["cars"] = double(state.range(0));
+    work.Report(state, "");
 }
 
-// Bullet with its stock vehicle ray caster.
-void BM_BulletAloneTrackFrame(benchmark::State& state) {
-    BulletAlone(state, false);
+void BM_TrackFrameGame(benchmark::State& state) {
+    TrackFrame<GameTrack>(state);
 }
-BENCHMARK(BM_BulletAloneTrackFrame)
-    ->Arg(0)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(64)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackFrameGame)->Arg(0)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// Bullet with closed-form wheel rays, like the engine's: the rest of the frame compared.
-void BM_BulletAloneSlabRaysTrackFrame(benchmark::State& state) {
-    BulletAlone(state, true);
+void BM_TrackFrameBullet(benchmark::State& state) {
+    TrackFrame<BulletTrack>(state);
 }
-BENCHMARK(BM_BulletAloneSlabRaysTrackFrame)
-    ->Arg(0)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(64)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackFrameBullet)->Arg(0)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+// ---- Both sides in one run ---------------------------------------------------------------
+
+// Every iteration steps the game's track and Bullet's, at 0, 8, 32 and 64 cars, a block of
+// frames each: a busy machine slows all eight alike, and each keeps its caches warm within its
+// block. The time per iteration is one round of all eight. Counters: each side's median frame
+// (us), the ratio game / Bullet per car count, and each side's straight line through the
+// medians with cars: the fixed cost of a frame (us; the empty track's frame is the _us_0
+// counter) and the cost of one more car (us).
+void BM_TrackFrameGameOverBullet(benchmark::State& state) {
+    constexpr int kBlock = 10;
+    const std::vector<int> counts{0, 8, 32, 64};
+    std::vector<std::unique_ptr<GameTrack>> games;
+    std::vector<std::unique_ptr<BulletTrack>> bullets;
+    for (int n : counts) {
+        games.push_back(std::make_unique<GameTrack>(n));
+        bullets.push_back(std::make_unique<BulletTrack>(n));
+    }
+    std::vector<Work> gameWork(counts.size()), bulletWork(counts.size());
+    std::vector<std::vector<double>> gameUs(counts.size()), bulletUs(counts.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < counts.size(); ++i) {
+            gameUs[i].push_back(
+                bench::MicrosPerCall(kBlock, [&] { games[i]->Frame(&gameWork[i]); }));
+            bulletUs[i].push_back(
+                bench::MicrosPerCall(kBlock, [&] { bullets[i]->Frame(&bulletWork[i]); }));
+        }
+    }
+    std::vector<double> x, game, bullet;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        const std::string n = std::to_string(counts[i]);
+        x.push_back(counts[i]);
+        game.push_back(bench::Median(gameUs[i]));
+        bullet.push_back(bench::Median(bulletUs[i]));
+        state.counters["game_us_" + n] = game.back();
+        state.counters["bullet_us_" + n] = bullet.back();
+        if (counts[i] > 0) state.counters["ratio_" + n] = game.back() / bullet.back();
+    }
+    // The line through the frames with cars only: the empty track is no point of it.
+    x.erase(x.begin());
+    game.erase(game.begin());
+    bullet.erase(bullet.begin());
+    const bench::Line g = bench::FitLine(x, game), b = bench::FitLine(x, bullet);
+    state.counters["game_fixed_us"] = g.intercept;
+    state.counters["bullet_fixed_us"] = b.intercept;
+    state.counters["game_per_car_us"] = g.slope;
+    state.counters["bullet_per_car_us"] = b.slope;
+    // The work both sides did, at 64 cars.
+    gameWork.back().Report(state, "game_");
+    bulletWork.back().Report(state, "bullet_");
+}
+BENCHMARK(BM_TrackFrameGameOverBullet)->Iterations(150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

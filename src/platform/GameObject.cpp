@@ -9,6 +9,11 @@ GameObject::GameObject(World& world, ObjectHandle handle, uint64_t serial, std::
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    ++world_.structureVersion_;
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         world_.GetLog().Write("Layer " + std::to_string(layer) + " out of range on " + Path());
@@ -49,6 +54,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent_) world_.RemoveChild(*parent_, *this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++world_.structureVersion_;
     if (keepWorld) transform_.SetPositionAndRotation(pos, rot);
     world_.RefreshLive(*this);
 }

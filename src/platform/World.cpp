@@ -35,6 +35,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
                                             nextSerial_++, std::move(name));
     GameObject& obj = *slot.obj;
     objects_.push_back(&obj);
+    ++structureVersion_;
     if (parent && !parent->destroyed_) {
         obj.parent_ = parent;
         parent->children_.push_back(&obj);
@@ -77,6 +78,7 @@ void World::Destroy(GameObject* obj) {
     for (size_t i = 0; i < tree.size(); ++i)
         for (GameObject* ch : tree[i]->children_) tree.push_back(ch);
     for (GameObject* o : tree) o->destroyed_ = true;
+    ++structureVersion_;
     // Not live any more: OnDisable runs, parent first, and the sequences stop.
     for (GameObject* o : tree) RefreshLive(*o);
     for (GameObject* o : tree) {
@@ -107,6 +109,7 @@ void World::RemoveChild(GameObject& parent, GameObject& child) {
 
 void World::FreeDestroyed() {
     if (graveyard_.empty()) return;
+    ++structureVersion_;
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* o) { return o->destroyed_; }),
                    objects_.end());
@@ -185,6 +188,7 @@ void World::RefreshLive(GameObject& obj) {
                         (!obj.parent_ || obj.parent_->live_);
     if (should == obj.live_) return;
     obj.live_ = should;
+    ++structureVersion_;
     if (should)
         BecameLive(obj);
     else
@@ -282,6 +286,7 @@ void World::SyncFrameLists(Component& c) {
 
 void World::OnComponentAttached(GameObject& obj, Component& c) {
     if (!obj.destroyed_) AddToTypeLists(c);  // a find during its Awake sees it
+    ++structureVersion_;
     if (!obj.live_) return;  // wakes with its object
     c.awoken_ = true;
     c.Awake();

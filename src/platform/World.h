@@ -89,6 +89,10 @@ public:
     // Every object not destroyed, in creation order (live or hidden).
     const std::vector<GameObject*>& Objects() const { return objects_; }
     size_t ObjectCount() const { return objects_.size() - pendingFreeCount_; }
+    // Moves on whenever an object is created, destroyed, freed, renamed, re-parented, shown or
+    // hidden, or gains a component; a cache built over the objects (the script runner's name
+    // index) is stale once it differs from the value the cache was built at.
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     // ---- Building ------------------------------------------------------------------------
     // Objects created between BeginBuild and the matching EndBuild wake together at the end,
@@ -244,6 +248,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     size_t pendingFreeCount_ = 0;
     uint64_t nextSerial_ = 1;
+    uint64_t structureVersion_ = 0;
 
     // Per frame callback: the active, started components whose class declares it.
     ComponentList fixedUpdates_;

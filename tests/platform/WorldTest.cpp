@@ -191,6 +191,64 @@ TEST(World, FindByNameTagAndPathSeesLiveObjectsOnly) {
     EXPECT_EQ(w.FindPath("Menu/Page"), &page);
 }
 
+// The structure version: caches over the objects trust it to move on every change they could
+// see, and rebuild only when it does, so it must stay put through frames that change nothing.
+
+// A component that does nothing: adding it is a change of structure and of nothing else.
+class Inert : public Component {};
+
+// A (root) with child B, and C (root).
+struct VersionStage {
+    World world;
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B", &a);
+    GameObject& c = world.CreateObject("C");
+};
+
+TEST(World, StructureVersionMovesOnEveryStructuralChangeAndOnNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(VersionStage&)> prepare;  // before the version is read
+        std::function<void(VersionStage&)> change;
+        bool moves;
+    };
+    const auto nothing = [](VersionStage&) {};
+    const Case cases[] = {
+        {"Create", nothing, [](VersionStage& s) { s.world.CreateObject("D"); }, true},
+        {"Destroy", nothing, [](VersionStage& s) { s.world.Destroy(&s.b); }, true},
+        // A cache built between a Destroy and the end of the frame may hold what it frees.
+        {"FrameFreeingTheDestroyed", [](VersionStage& s) { s.world.Destroy(&s.b); },
+         [](VersionStage& s) { s.world.Step(kFrame); }, true},
+        {"Rename", nothing, [](VersionStage& s) { s.b.SetName("Other"); }, true},
+        {"Reparent", nothing, [](VersionStage& s) { s.b.SetParent(&s.c); }, true},
+        {"MakeARoot", nothing, [](VersionStage& s) { s.b.SetParent(nullptr); }, true},
+        {"Hide", nothing, [](VersionStage& s) { s.a.SetActive(false); }, true},
+        {"Show", [](VersionStage& s) { s.a.SetActive(false); },
+         [](VersionStage& s) { s.a.SetActive(true); }, true},
+        {"AddComponent", nothing, [](VersionStage& s) { s.b.AddComponent<Inert>(); }, true},
+        {"FrameMovingThings", nothing,
+         [](VersionStage& s) {
+             s.b.GetTransform().SetPosition({1, 2, 3});
+             s.b.SetTag("Player");
+             s.b.SetLayer(3);
+             s.world.Step(kFrame);
+         },
+         false},
+        {"SameParentAgain", nothing, [](VersionStage& s) { s.b.SetParent(&s.a); }, false},
+        {"ShowTheShown", nothing, [](VersionStage& s) { s.b.SetActive(true); }, false},
+        {"DestroyTheDestroyed", [](VersionStage& s) { s.world.Destroy(&s.b); },
+         [](VersionStage& s) { s.world.Destroy(&s.b); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VersionStage s;
+        c.prepare(s);
+        const uint64_t before = s.world.StructureVersion();
+        c.change(s);
+        EXPECT_EQ(s.world.StructureVersion() != before, c.moves);
+    }
+}
+
 TEST(World, ReparentKeepsWorldPoseAndRefusesCycles) {
     World w;
     auto& a = w.CreateObject("A");

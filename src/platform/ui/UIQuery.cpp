@@ -13,21 +13,48 @@ namespace sl::UIQuery {
 
 namespace {
 
-Selectable* AsClickable(Component* c) {
-    if (auto* b = dynamic_cast<Button*>(c)) return b;
-    if (auto* t = dynamic_cast<Toggle*>(c)) return t;
-    return nullptr;
+// Every button and toggle on an object not destroyed, in creation order. Scripts poll for
+// controls every frame of a wait, and a scan of every component of the open world per poll cost
+// more than the frame itself. Rebuilt when the world's structure version has moved since;
+// liveness and listeners are read at each query, so they may change freely in between.
+struct Clickable {
+    GameObject* object;
+    Selectable* control;
+    const UIEvent<>* onClick;             // a button's
+    const UIEvent<bool>* onValueChanged;  // a toggle's
+};
+
+struct ClickableIndex {
+    bool built = false;
+    uint64_t version = 0;
+    std::vector<Clickable> entries;
+};
+
+const std::vector<Clickable>& ClickablesOf(const World& world) {
+    // A cache of what the world holds, so a const world may keep it current.
+    auto& index = const_cast<World&>(world).Static<ClickableIndex>();
+    if (index.built && index.version == world.StructureVersion()) return index.entries;
+    index.entries.clear();
+    for (GameObject* o : world.Objects()) {
+        if (o->IsDestroyed()) continue;
+        for (const auto& c : o->Components()) {
+            if (auto* b = dynamic_cast<Button*>(c.get()))
+                index.entries.push_back({o, b, &b->onClick, nullptr});
+            else if (auto* t = dynamic_cast<Toggle*>(c.get()))
+                index.entries.push_back({o, t, nullptr, &t->onValueChanged});
+        }
+    }
+    index.built = true;
+    index.version = world.StructureVersion();
+    return index.entries;
 }
 
 // Live clickables in creation order.
 template <class Pred>
 std::vector<Selectable*> Clickables(const World& world, Pred&& pred) {
     std::vector<Selectable*> out;
-    for (GameObject* o : world.Objects()) {
-        if (!o->IsLive()) continue;
-        for (const auto& c : o->Components())
-            if (Selectable* s = AsClickable(c.get()); s && pred(*o, *s)) out.push_back(s);
-    }
+    for (const Clickable& e : ClickablesOf(world))
+        if (e.object->IsLive() && pred(*e.object, e)) out.push_back(e.control);
     return out;
 }
 
@@ -38,34 +65,32 @@ bool PathEndsWith(const GameObject& o, std::string_view path) {
     return p.size() == path.size() || p[p.size() - path.size() - 1] == '/';
 }
 
-bool HasOperation(const Selectable& s, std::string_view op) {
-    if (auto* b = dynamic_cast<const Button*>(&s)) return b->onClick.HasOperation(op);
-    if (auto* t = dynamic_cast<const Toggle*>(&s)) return t->onValueChanged.HasOperation(op);
-    return false;
+bool HasOperation(const Clickable& e, std::string_view op) {
+    return e.onClick ? e.onClick->HasOperation(op) : e.onValueChanged->HasOperation(op);
 }
 
 }  // namespace
 
 std::vector<Selectable*> FindClickablesByName(const World& world, std::string_view name) {
     return Clickables(world,
-                      [&](const GameObject& o, const Selectable&) { return o.GetName() == name; });
+                      [&](const GameObject& o, const Clickable&) { return o.GetName() == name; });
 }
 
 std::vector<Selectable*> FindClickablesByPath(const World& world, std::string_view path) {
-    return Clickables(
-        world, [&](const GameObject& o, const Selectable&) { return PathEndsWith(o, path); });
+    return Clickables(world,
+                      [&](const GameObject& o, const Clickable&) { return PathEndsWith(o, path); });
 }
 
 std::vector<Selectable*> FindClickablesByOperation(const World& world, std::string_view op) {
     return Clickables(world,
-                      [&](const GameObject&, const Selectable& s) { return HasOperation(s, op); });
+                      [&](const GameObject&, const Clickable& c) { return HasOperation(c, op); });
 }
 
 std::vector<Selectable*> FindClickables(const World& world, std::string_view key) {
     const bool isPath = key.find('/') != std::string_view::npos;
-    return Clickables(world, [&](const GameObject& o, const Selectable& s) {
+    return Clickables(world, [&](const GameObject& o, const Clickable& c) {
         if (isPath) return PathEndsWith(o, key);
-        return o.GetName() == key || HasOperation(s, key);
+        return o.GetName() == key || HasOperation(c, key);
     });
 }
 

@@ -7,15 +7,19 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
+#include "FrameStep.h"
 #include "platform/World.h"
 #include "platform/input/Input.h"
+#include "platform/script/ScriptTargets.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Text3D.h"
+#include "platform/ui/Toggle.h"
 
 namespace sl {
 namespace {
@@ -454,6 +458,153 @@ TEST(ScriptRunner, RegisteredCommandsAreCheckedAndCalledFrameByFrame) {
     m.runner.RegisterCommand("drive", failing);
     EXPECT_EQ(m.Run("drive x"), 2);
     EXPECT_NE(m.Messages().find("script:1: late complaint"), std::string::npos);
+}
+
+// ---- Names while the world changes --------------------------------------------------------
+
+// Names a script polls stay right while the world changes under them. Every case looks its
+// name up once before the change, so whatever the lookups keep between calls is in place, and
+// again after it: a kept index that missed the change answers with the old world.
+
+// Canvas/Menu/Play (button "StartRace"), Canvas/Panel/Title (panel hidden),
+// Canvas/Left/Item, Canvas/Right/Item.
+struct NamedStage {
+    World world{3};
+    GameObject& canvas = world.CreateObject("Canvas");
+    GameObject& menu = world.CreateObject("Menu", &canvas);
+    GameObject& play = world.CreateObject("Play", &menu);
+    GameObject& panel = world.CreateObject("Panel", &canvas);
+    GameObject& title = world.CreateObject("Title", &panel);
+    GameObject& left = world.CreateObject("Left", &canvas);
+    GameObject& leftItem = world.CreateObject("Item", &left);
+    GameObject& right = world.CreateObject("Right", &canvas);
+    GameObject& rightItem = world.CreateObject("Item", &right);
+
+    NamedStage() {
+        play.AddComponent<Button>().onClick.AddListener("StartRace", [] {});
+        panel.SetActive(false);
+    }
+    Button& PlayButton() { return *play.GetComponent<Button>(); }
+};
+
+std::string FoundPaths(const World& world, std::string_view name) {
+    return ScriptTargets::Paths(ScriptTargets::Find(world, name));
+}
+
+TEST(ScriptTargetsIndex, LookupsFollowEveryChangeOfTheWorld) {
+    struct Case {
+        const char* name;
+        const char* query;
+        std::function<void(NamedStage&)> change;
+        const char* before;
+        const char* after;
+        const char* notLiveAfter;  // what a failure would say; nullptr: not checked
+    };
+    const Case cases[] = {
+        {"Renamed", "Left/Item", [](NamedStage& s) { s.leftItem.SetName("Gone"); },
+         "Canvas/Left/Item", "", "nothing live is called 'Left/Item'"},
+        {"RenamedToTheName", "Extra", [](NamedStage& s) { s.rightItem.SetName("Extra"); }, "",
+         "Canvas/Right/Extra", nullptr},
+        {"ParentRenamed", "Left/Item", [](NamedStage& s) { s.left.SetName("West"); },
+         "Canvas/Left/Item", "", "nothing live is called 'Left/Item'"},
+        {"Destroyed", "Item", [](NamedStage& s) { s.world.Destroy(&s.left); },
+         "Canvas/Left/Item, Canvas/Right/Item", "Canvas/Right/Item", nullptr},
+        {"DestroyedAndFreed", "Item",
+         [](NamedStage& s) {
+             s.world.Destroy(&s.leftItem);
+             s.world.Step(kFrame);
+         },
+         "Canvas/Left/Item, Canvas/Right/Item", "Canvas/Right/Item", nullptr},
+        {"Created", "Item", [](NamedStage& s) { s.world.CreateObject("Item", &s.menu); },
+         "Canvas/Left/Item, Canvas/Right/Item",
+         "Canvas/Left/Item, Canvas/Right/Item, Canvas/Menu/Item", nullptr},
+        {"HiddenByItsParent", "Left/Item", [](NamedStage& s) { s.left.SetActive(false); },
+         "Canvas/Left/Item", "", "Canvas/Left/Item is hidden (by its parent Canvas/Left)"},
+        {"Hidden", "Item", [](NamedStage& s) { s.rightItem.SetActive(false); },
+         "Canvas/Left/Item, Canvas/Right/Item", "Canvas/Left/Item", nullptr},
+        {"Shown", "Title", [](NamedStage& s) { s.panel.SetActive(true); }, "", "Canvas/Panel/Title",
+         nullptr},
+        {"Reparented", "Right/Item", [](NamedStage& s) { s.leftItem.SetParent(&s.right); },
+         "Canvas/Right/Item", "Canvas/Right/Item, Canvas/Right/Item", nullptr},
+        {"ReparentedUnderAHiddenOne", "Menu/Play",
+         [](NamedStage& s) { s.play.SetParent(&s.panel); }, "Canvas/Menu/Play", "",
+         "nothing live is called 'Menu/Play'"},
+        {"MadeARoot", "/Item", [](NamedStage& s) { s.rightItem.SetParent(nullptr); }, "", "Item",
+         nullptr},
+        // An object may carry a '/' in its own name; it and the path match in creation order.
+        {"NameWithASlash", "Left/Item",
+         [](NamedStage& s) {
+             s.world.CreateObject("Left/Item");
+             s.world.CreateObject("Item", &s.left);
+         },
+         "Canvas/Left/Item", "Canvas/Left/Item, Left/Item, Canvas/Left/Item", nullptr},
+        {"ListenerAdded", "OpenShop",
+         [](NamedStage& s) { s.PlayButton().onClick.AddListener("OpenShop", [] {}); }, "",
+         "Canvas/Menu/Play", nullptr},
+        {"ListenerRemoved", "StartRace",
+         [](NamedStage& s) { s.PlayButton().onClick.RemoveListener("StartRace"); },
+         "Canvas/Menu/Play", "", "nothing live is called 'StartRace'"},
+        {"ToggleAdded", "SetTilt",
+         [](NamedStage& s) {
+             s.leftItem.AddComponent<Toggle>().onValueChanged.AddListener("SetTilt", [](bool) {});
+         },
+         "", "Canvas/Left/Item", nullptr},
+        {"ButtonHidden", "StartRace", [](NamedStage& s) { s.menu.SetActive(false); },
+         "Canvas/Menu/Play", "", nullptr},
+        {"ButtonDestroyedAndFreed", "StartRace",
+         [](NamedStage& s) {
+             s.world.Destroy(&s.play);
+             s.world.Step(kFrame);
+         },
+         "Canvas/Menu/Play", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedStage s;
+        EXPECT_EQ(FoundPaths(s.world, c.query), c.before);
+        ScriptTargets::DescribeNotLive(s.world, c.query);
+        c.change(s);
+        EXPECT_EQ(FoundPaths(s.world, c.query), c.after);
+        if (c.notLiveAfter) {
+            EXPECT_EQ(ScriptTargets::DescribeNotLive(s.world, c.query), c.notLiveAfter);
+        }
+    }
+}
+
+// Makes, renames and hides an object while a script waits for it, a frame apart.
+class Stagehand : public Component {
+public:
+    void Start() override { StartSequence(Play()); }
+
+private:
+    Sequence Play() {
+        co_await WaitSeconds(0.25f);
+        GameObject& late = GetWorld().CreateObject("Late");
+        late.AddComponent<Button>().onClick.AddListener("Finish",
+                                                        [this] { GetLog().Write("finished"); });
+        co_await WaitSeconds(0.25f);
+        late.SetName("Later");
+        co_await WaitSeconds(0.25f);
+        late.SetActive(false);
+    }
+};
+
+TEST(ScriptTargetsIndex, WaitsSeeObjectsMadeRenamedAndHiddenWhileTheyPoll) {
+    World world(3);
+    world.CreateObject("Stage").AddComponent<Stagehand>();
+    ScriptRunner runner(world);
+    ASSERT_TRUE(
+        runner.Load("until Late shown 1\n"
+                    "click Finish\n"
+                    "until Later shown 1\n"
+                    "expect hidden Late\n"
+                    "until Finish hidden 1\n"
+                    "expect hidden Later\n"
+                    "expect log finished\n"));
+    EXPECT_EQ(runner.Run(), ScriptRunner::kPassed)
+        << (runner.Messages().empty() ? "" : runner.Messages().front());
+    // Each wait ended on the frame of its change (frames 17, 33 and 49), not a frame later.
+    EXPECT_EQ(runner.FramesRun(), 49u);
 }
 
 }  // namespace
