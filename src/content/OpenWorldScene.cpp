@@ -18,6 +18,7 @@
 
 #include "content/MissionCallObjects.h"
 #include "content/RaceObjects.h"
+#include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
 #include "content/ViewsAndHud.h"
 #include "content/city/CityBuilder.h"
@@ -393,6 +394,8 @@ void BuildOpenWorldScene(World& world) {
     camObj.AddComponent<Camera>();
     auto& cam = camObj.AddComponent<CarCamera>();
     hub.Cam = &cam;
+    // The chase view stops short of the buildings rather than showing their insides.
+    if (city.cityLayer != 0) cam.collisionMask = LayerBit(city.cityLayer);
     if (GameObject* mount = city.FlyOverCameraMount.Get())
         cam.AttachTo(mount);
     else if (city.SphereFollow)
@@ -417,6 +420,7 @@ void BuildOpenWorldScene(World& world) {
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
     AddRewardObjects(world, canvasObj, hub);
+    AddRouteGuide(world, hub);
 
     // Overlays draw over everything else.
     GameObject& overlayCanvas = world.CreateObject("TransitionCanvas");

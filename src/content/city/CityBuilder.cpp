@@ -115,6 +115,7 @@ CityLayout BuildCity(World& world, const CityData& data) {
     GameObject& root = world.CreateObject("City");
     b.root = &root;
     layout.root = &root;
+    layout.cityLayer = data.layers.city;
     BuildGeometry(b);
     BuildRoadGraph(b);
     BuildPoints(b);

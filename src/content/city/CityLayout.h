@@ -33,6 +33,7 @@ struct CityLayout {
     std::vector<ObjectRef> blocks;  // pavement and park slabs, tagged "City"; buildings under them
     std::vector<ObjectRef> walls;   // the boundary: colliders that only cars need
     Ref<RoadNetwork> roadNetwork;
+    int cityLayer = 0;  // buildings, walls, trees, barriers: what the camera keeps out of
 
     // ---- World start -----------------------------------------------------------------------
     std::vector<ObjectRef> PlayerStartSpawns;

@@ -95,6 +95,14 @@ public:
                                        LayerMask layerMask = kAllLayers,
                                        bool includeTriggers = false);
 
+    // The first solid collider a sphere of radius meets when swept from origin along direction
+    // for up to maxDistance (PhysicsSweeps.cpp): distance is how far the centre travelled, point
+    // the contact. Colliders the sphere already overlaps at the start are not hits, so a sweep
+    // from inside a car ignores the car. Triggers never hit.
+    std::optional<RaycastHit> SphereCast(const Vec3& origin, const Vec3& direction,
+                                         float maxDistance, float radius,
+                                         LayerMask layerMask = kAllLayers);
+
     // ---- Hooks and counters ------------------------------------------------------------
     // Called inside each fixed step, after the structure update and before the Bullet step,
     // in ascending serial order of owner. The engine's vehicles use this; returns an id for

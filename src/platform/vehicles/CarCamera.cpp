@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/vehicles/Camera.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
@@ -140,12 +141,32 @@ void CarCamera::Chase(GameObject& car, float dt, bool snap) {
     }
     const float pr = pitch * kDeg2Rad;
     const Vec3 back = -YawDir(yaw) * (chaseDistance * std::cos(pr));
-    const Vec3 pos{p.x + back.x, height_ + chaseDistance * std::sin(pr), p.z + back.z};
+    const Vec3 wanted{p.x + back.x, height_ + chaseDistance * std::sin(pr), p.z + back.z};
+    const Vec3 pos = KeepOutOfWalls(p + Vec3(0, lookAtHeight, 0), wanted, dt, snap);
     Transform& t = GetTransform();
     t.SetPosition(pos);
     t.SetRotation(LookRotation(p + Vec3(0, lookAtHeight, 0) - pos, kUp));
     const float k = Clamp01(std::fabs(speedKmh_) / kFullFovSpeedKmh);
     SetFieldOfView(minimumFieldOfView + (maximumFieldOfView - minimumFieldOfView) * k, dt, snap);
+}
+
+Vec3 CarCamera::KeepOutOfWalls(const Vec3& pivot, const Vec3& wanted, float dt, bool snap) {
+    const Vec3 offset = wanted - pivot;
+    const float full = glm::length(offset);
+    if (collisionMask == 0 || !(full > 1e-4f)) {
+        reach_ = full;
+        return wanted;
+    }
+    float allowed = full;
+    if (Physics* physics = FindPhysics(GetWorld()))
+        if (auto hit = physics->SphereCast(pivot, offset, full, collisionRadius, collisionMask))
+            allowed = std::clamp(hit->distance, std::min(minimumPullIn, full), full);
+    // In at once (a wall must never cover the car), out gently (no jump when a gap opens).
+    if (snap || reach_ < 0.0f || allowed <= reach_)
+        reach_ = allowed;
+    else
+        reach_ = std::min(reach_ + (allowed - reach_) * Ease(collisionReturnRate, dt), allowed);
+    return pivot + offset * (reach_ / full);
 }
 
 void CarCamera::PlaceFixedPoint(GameObject& car) {

@@ -16,6 +16,11 @@
 //                about the same size.
 //   4 Cinematic  circles the car at cinematicRadius and cinematicHeight.
 //   5 Top        high above the car, looking down.
+// With a collisionMask the chase view never passes into what those layers hold (the city's
+// buildings): a sphere of collisionRadius swept from the pivot above the car to the wanted
+// position pulls the camera in to just before the first hit at once, and it eases back out at
+// collisionReturnRate once the way is clear, so a wall never hides the car and the view never
+// jumps outwards.
 // Without a target it follows the player's registered car. Enabling the component (again)
 // snaps the view into place: re-initialising the camera is disabling and enabling it.
 // AttachTo parents the camera to a carrier (the fly-over object) and stops all following
@@ -23,6 +28,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace sl {
 
@@ -63,6 +69,11 @@ public:
     float orbitResetDelay = 2.0f;
     float orbitReturnRate = 4.0f;  // 1/s, how fast it springs back
 
+    LayerMask collisionMask = 0;  // none: the chase view goes where it likes
+    float collisionRadius = 0.35f;
+    float collisionReturnRate = 2.0f;  // 1/s, easing back out once clear
+    float minimumPullIn = 0.8f;        // the camera never comes closer to the pivot than this
+
     Vec3 hoodOffset{0.0f, 1.25f, 0.3f};
     Vec3 wheelOffset{1.15f, 0.45f, 1.0f};
     float fixedDistance = 30.0f;
@@ -87,6 +98,8 @@ public:
     // Where the chase view wants to be this frame, and the current orbit angles in degrees.
     float OrbitYaw() const { return orbitX * orbitXDegrees; }
     float OrbitPitch() const;
+    // How far the chase view stands from its pivot now: chaseDistance unless pulled in.
+    float ChaseReach() const { return reach_; }
 
     void OnEnable() override;
     void LateUpdate() override;
@@ -96,6 +109,8 @@ private:
     void UpdateOrbit(float dt);
     void SetFieldOfView(float fov, float dt, bool snap);
     void PlaceFixedPoint(GameObject& car);
+    // The wanted position pulled in before the colliders of collisionMask.
+    Vec3 KeepOutOfWalls(const Vec3& pivot, const Vec3& wanted, float dt, bool snap);
     Camera* GetCamera() const;
 
     bool attached_ = false;
@@ -107,6 +122,7 @@ private:
     bool haveLast_ = false;
     Vec3 fixedPoint_{0};
     float cinematicAngle_ = 0.0f;
+    float reach_ = -1.0f;  // distance from the pivot the chase view may use; < 0 before the first
 };
 
 }  // namespace sl

@@ -17,6 +17,21 @@ struct ActiveTargets {
     std::vector<IndicatorTarget*> list;
 };
 
+// The mark at the screen edge inset by margin along dir (pixels, y up) from the centre.
+IndicatorProjection AtEdge(Vec2 dir, const Vec2& screenSize, float edgeMargin) {
+    IndicatorProjection out;
+    const Vec2 half = screenSize * 0.5f;
+    if (glm::length(dir) < 1e-6f) dir = {0.0f, -1.0f};  // straight behind: point down
+    const Vec2 box{std::max(half.x - edgeMargin, 0.0f), std::max(half.y - edgeMargin, 0.0f)};
+    float s = std::numeric_limits<float>::max();
+    if (std::fabs(dir.x) > 1e-9f) s = std::min(s, box.x / std::fabs(dir.x));
+    if (std::fabs(dir.y) > 1e-9f) s = std::min(s, box.y / std::fabs(dir.y));
+    const Vec2 edge = dir * s;
+    out.screen = {half.x + edge.x, half.y - edge.y};
+    out.arrowAngle = std::atan2(dir.y, dir.x) * kRad2Deg;
+    return out;
+}
+
 }  // namespace
 
 Vec3 IndicatorTarget::Point() const {
@@ -51,16 +66,24 @@ IndicatorProjection IndicatorRenderer::Project(const Camera& camera, const Vec3&
     const Vec3 local = t.InverseTransformDirection(point - t.GetPosition());
     const float tanHalf = std::tan(camera.fieldOfView * 0.5f * kDeg2Rad);
     const Vec2 half = screenSize * 0.5f;
-    Vec2 dir{local.x / (tanHalf * camera.aspect) * half.x, local.y / tanHalf * half.y};
-    if (glm::length(dir) < 1e-6f) dir = {0.0f, -1.0f};  // straight behind: point down
-    const Vec2 box{std::max(half.x - edgeMargin, 0.0f), std::max(half.y - edgeMargin, 0.0f)};
-    float s = std::numeric_limits<float>::max();
-    if (std::fabs(dir.x) > 1e-9f) s = std::min(s, box.x / std::fabs(dir.x));
-    if (std::fabs(dir.y) > 1e-9f) s = std::min(s, box.y / std::fabs(dir.y));
-    const Vec2 edge = dir * s;
-    out.screen = {half.x + edge.x, half.y - edge.y};
-    out.arrowAngle = std::atan2(dir.y, dir.x) * kRad2Deg;
-    return out;
+    const Vec2 dir{local.x / (tanHalf * camera.aspect) * half.x, local.y / tanHalf * half.y};
+    return AtEdge(dir, screenSize, edgeMargin);
+}
+
+IndicatorProjection IndicatorRenderer::ProjectBearing(const Camera& camera, const Vec3& aim,
+                                                      const Vec2& screenSize, float edgeMargin) {
+    const Transform& t = camera.GetTransform();
+    Vec3 fwd = t.Forward(), to = aim - t.GetPosition();
+    fwd.y = to.y = 0.0f;
+    if (glm::length(fwd) < 1e-6f) fwd = t.Up();  // looking straight down: the top is ahead
+    fwd.y = 0.0f;
+    Vec2 dir{0.0f, 1.0f};
+    if (glm::length(fwd) > 1e-6f && glm::length(to) > 1e-6f) {
+        fwd = glm::normalize(fwd);
+        const Vec3 right{fwd.z, 0.0f, -fwd.x};
+        dir = {glm::dot(to, right), glm::dot(to, fwd)};
+    }
+    return AtEdge(dir, screenSize, edgeMargin);
 }
 
 std::vector<IndicatorTarget*> IndicatorRenderer::Targets() const {
@@ -80,6 +103,8 @@ std::vector<IndicatorMark> IndicatorRenderer::Marks() const {
         const Vec3 p = t->Point();
         IndicatorMark m;
         m.projection = Project(*cam, p, screenSize, edgeMargin);
+        if (!m.projection.onScreen && t->offScreenAim)
+            m.projection = ProjectBearing(*cam, *t->offScreenAim, screenSize, edgeMargin);
         const IndicatorStyle& style = m.projection.onScreen ? t->onScreen : t->offScreen;
         if (!style.enabled) continue;
         m.style = style;

@@ -8,6 +8,8 @@
 // `edgeMargin`, along the direction from the screen centre towards the target, and the arrow
 // angle gives that direction: degrees counter-clockwise from screen right, so 0 points right,
 // 90 up, 180 left and -90 down. A target behind the camera points the way to turn.
+// An off-screen target with an offScreenAim points as a compass instead: its arrow gives the
+// aim's bearing on the ground from the camera's heading (ahead up, right right, behind down).
 
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
 
     static IndicatorProjection Project(const Camera& camera, const Vec3& point,
                                        const Vec2& screenSize, float edgeMargin);
+    // The compass mark of an aim point: at the screen edge along its ground bearing.
+    static IndicatorProjection ProjectBearing(const Camera& camera, const Vec3& aim,
+                                              const Vec2& screenSize, float edgeMargin);
     static IndicatorRenderer* Find(World& world);
 };
 

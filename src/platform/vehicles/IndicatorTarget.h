@@ -4,6 +4,7 @@
 // cop car can swap its marker for a cross and drop its arrow. Only live, enabled targets are
 // drawn; IndicatorRenderer projects them.
 
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -23,6 +24,9 @@ public:
     IndicatorStyle offScreen{true, "Arrow", {1, 1, 1, 1}};
     Vec3 offset{0, 0, 0};  // marked point in the object's own axes (above a car's roof)
     bool showDistance = true;
+    // Where the off-screen arrow points instead of the target itself: the next turn of the
+    // route to it, so the arrow leads along the streets rather than through the blocks.
+    std::optional<Vec3> offScreenAim;
 
     Vec3 Point() const;
 
