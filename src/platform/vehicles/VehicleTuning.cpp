@@ -31,7 +31,7 @@ float SteerLock(const VehicleTuning& t, const DrivingPreset& p, float speedMs) {
     // A turn of radius r at speed v asks for v^2 / r of side acceleration; a wheel angle a
     // turns on r = wheel base / tan(a).
     const float wheelBase = std::max(t.wheelBaseFront - t.wheelBaseRear, 1.0f);
-    const float side = Clamp01(t.steerGripShare) * SideGrip(t, p, speedMs);
+    const float side = std::max(t.steerGripShare, 0.0f) * SideGrip(t, p, speedMs);
     return std::min(lock, std::atan(wheelBase * side / v2) * kRad2Deg);
 }
 
