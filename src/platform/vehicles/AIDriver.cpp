@@ -261,11 +261,8 @@ void AIDriver::UpdateChaseLine(const Vec3& from, const Vec3& target, float dt) {
 float AIDriver::MaxSteerAngle(float speedMs) const {
     const VehicleController* vc = vehicle_.Get();
     if (!vc) return 30.0f;
-    const VehicleTuning& t = vc->GetTuning();
-    const float top = std::max(t.maxSpeed / 3.6f, 1.0f);
-    const float k = Clamp01(speedMs / top);
-    const float angle = t.steerAngle + (t.steerAngleAtSpeed - t.steerAngle) * k;
-    return std::max(angle * vc->GetPreset().steering, 1.0f);
+    // The car's own lock at this speed, so a full turn of the AI's wheel is the car's full lock.
+    return std::max(SteerLock(vc->GetTuning(), vc->GetPreset(), speedMs), 0.2f);
 }
 
 float AIDriver::Avoidance(const Transform& self, const DrivingLine& line,

@@ -93,7 +93,7 @@ VehicleTuning ParseTuning(const json& j, std::string& error, const std::string& 
     Read(j, "brakeTorque", t.brakeTorque);
     Read(j, "handbrakeTorque", t.handbrakeTorque);
     Read(j, "steerAngle", t.steerAngle);
-    Read(j, "steerAngleAtSpeed", t.steerAngleAtSpeed);
+    Read(j, "steerGripShare", t.steerGripShare);
     Read(j, "steerSpeed", t.steerSpeed);
     Read(j, "wheelRadius", t.wheelRadius);
     Read(j, "wheelWidth", t.wheelWidth);
@@ -130,6 +130,9 @@ VehicleTuning ParseTuning(const json& j, std::string& error, const std::string& 
     Read(j, "nitroRefillDelay", t.nitroRefillDelay);
     Read(j, "nitroRefillDivisor", t.nitroRefillDivisor);
     Read(j, "traction", t.traction);
+    Read(j, "stabilityYawMargin", t.stabilityYawMargin);
+    Read(j, "stabilitySlip", t.stabilitySlip);
+    Read(j, "stabilityGain", t.stabilityGain);
     Read(j, "preset", t.preset);
     if (t.mass <= 0 || t.maxSpeed <= 0 || t.wheelRadius <= 0)
         error = where + ": mass, maxSpeed and wheelRadius must be positive";

@@ -476,12 +476,11 @@ void VehicleController::PreStep(float dt) {
         s.tcs = 1.0f;
     }
 
-    // Steering: the lock narrows with speed; the drift preset helps into a slide.
+    // Steering: the lock narrows with speed to what the tyres can hold; the drift preset
+    // helps into a slide.
     const float steerStep = t.steerSpeed * dt;
     s.steer = MoveTowards(s.steer, in.steer, steerStep);
-    const float speedShare = Clamp01(std::fabs(vf) / std::max(vmaxBase, 1.0f));
-    float steerDeg = (t.steerAngle + (t.steerAngleAtSpeed - t.steerAngle) * speedShare) *
-                     preset.steering * s.steer;
+    float steerDeg = SteerLock(t, preset, std::fabs(vf)) * s.steer;
     const float vr = float(vel.dot(right));
     const float slip = std::fabs(vf) > 3.0f ? std::atan2(vr, std::fabs(vf)) * kRad2Deg : 0.0f;
     if (preset.counterSteer > 0 && std::fabs(vf) > 3.0f)
@@ -556,27 +555,31 @@ void VehicleController::PreStep(float dt) {
     const float iYaw = invI.y() > 0 ? float(1.0 / invI.y()) : t.mass;
     const float iRoll = invI.z() > 0 ? float(1.0 / invI.z()) : t.mass;
     const float iPitch = invI.x() > 0 ? float(1.0 / invI.x()) : t.mass;
-    // Stability assist: yaw rate held near what the steering asks for.
-    if (stabilityAssist_ && grounded && std::fabs(vf) > 4.0f) {
+    // Stability aid: the yaw rate may go as far as the steering asks for (no further than the
+    // tyres can turn the car at this speed) with a margin; what goes beyond is taken back, as
+    // is a slide past the aid's angle. It only ever takes yaw away, never adds it, so a car
+    // that runs wide keeps running wide instead of being pushed round.
+    if (stabilityAssist_ && grounded && std::fabs(vf) > 3.0f) {
         const float wheelBase = std::max(t.wheelBaseFront - t.wheelBaseRear, 1.0f);
-        float want = vf * std::tan(steerDeg * kDeg2Rad) / wheelBase;
-        const float maxYaw = 1.1f * kGravity / std::fabs(vf);
-        want = std::clamp(want, -maxYaw, maxYaw);
+        const float reach = SideGrip(t, preset, std::fabs(vf)) / std::fabs(vf);
+        const float asked =
+            std::clamp(vf * std::tan(steerDeg * kDeg2Rad) / wheelBase, -reach, reach);
         const float yaw = float(av.dot(up));
-        const float err = yaw - want;
-        const float gain = (2.0f + 6.0f * assist) * preset.stability;
-        body.applyTorque(up * btScalar(-err * gain * iYaw));
+        const float lo = std::min(asked, 0.0f) * t.stabilityYawMargin - 0.05f;
+        const float hi = std::max(asked, 0.0f) * t.stabilityYawMargin + 0.05f;
+        const float excess = yaw - std::clamp(yaw, lo, hi);
+        const float gain = t.stabilityGain * preset.stability;
+        float torque = -excess * gain;
+        const float slipExcess = (std::fabs(slip) - t.stabilitySlip) * kDeg2Rad;
+        if (slipExcess > 0) torque += std::copysign(slipExcess, slip) * gain;
+        body.applyTorque(up * btScalar(torque * iYaw));
     }
-    // Slides past the preset's angle are turned back: a drift holds its angle instead of spinning
-    // out, a grip car straightens up.
-    if (grounded && std::fabs(vf) > 4.0f) {
-        const float maxSlip = preset.driftAssist > 0 ? 30.0f : 12.0f;
-        const float excess = (std::fabs(slip) - maxSlip) * kDeg2Rad;
-        if (excess > 0) {
-            const float k = preset.driftAssist > 0 ? 30.0f * preset.driftAssist
-                                                   : 12.0f * assist * preset.stability;
-            body.applyTorque(up * btScalar(std::copysign(excess, slip) * k * iYaw));
-        }
+    // The drift preset holds a slide at its angle instead of spinning out.
+    if (preset.driftAssist > 0 && grounded && std::fabs(vf) > 4.0f) {
+        const float excess = (std::fabs(slip) - 30.0f) * kDeg2Rad;
+        if (excess > 0)
+            body.applyTorque(
+                up * btScalar(std::copysign(excess, slip) * 30.0f * preset.driftAssist * iYaw));
     }
     // Drift assist: a sliding car keeps some of its speed.
     if (preset.driftAssist > 0 && grounded && std::fabs(slip) > 8.0f && drive > 0)

@@ -44,9 +44,12 @@ struct VehicleTuning {
     // Brakes and steering.
     float brakeTorque = 2600.0f;      // N·m per wheel at full brake
     float handbrakeTorque = 3500.0f;  // rear wheels
-    float steerAngle = 34.0f;         // degrees at standstill
-    float steerAngleAtSpeed = 7.0f;   // degrees at top speed
-    float steerSpeed = 3.0f;          // full lock per second
+    float steerAngle = 34.0f;  // degrees: the lock at walking pace
+    // At speed the lock narrows so that full input asks for this share of the side grip the
+    // tyres (and downforce) hold: a keyboard's full left corners on the tyres' edge instead of
+    // spinning the car.
+    float steerGripShare = 0.85f;
+    float steerSpeed = 3.0f;  // full lock per second
 
     // Tyres and suspension.
     float wheelRadius = 0.34f;
@@ -80,6 +83,12 @@ struct VehicleTuning {
 
     // Assists.
     float traction = 0.35f;  // strength of the assists (the garage's traction value)
+    // Stability aid: yaw rate beyond what the speed and the steering ask for (with this much
+    // margin), and slides past stabilitySlip degrees, are turned back at stabilityGain per
+    // second. The preset's stability scales the gain; presets can switch the aid off.
+    float stabilityYawMargin = 1.15f;
+    float stabilitySlip = 8.0f;
+    float stabilityGain = 12.0f;
     int preset = 5;          // driving-behaviour preset at creation
 };
 
@@ -101,5 +110,12 @@ struct DrivingPreset {
 // The built-in presets used when data/cars.json has none. Index 4 is the drift preset; 5 is the
 // street preset races switch back to.
 const std::vector<DrivingPreset>& DefaultDrivingPresets();
+
+// The side acceleration (m/s^2) the tyres hold at a speed: grip of the weaker axle under the
+// preset, with downforce.
+float SideGrip(const VehicleTuning& t, const DrivingPreset& p, float speedMs);
+// The steering lock in degrees at a speed: the tuning's lock at walking pace, narrowing with
+// speed to the angle whose turn asks for steerGripShare of the side grip.
+float SteerLock(const VehicleTuning& t, const DrivingPreset& p, float speedMs);
 
 }  // namespace sl

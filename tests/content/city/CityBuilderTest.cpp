@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <queue>
+#include <set>
 #include <tuple>
 
 #include "FrameStep.h"
@@ -338,6 +339,49 @@ TEST_F(CityBuilt, FlyOverClearsTheRooftops) {
         EXPECT_FALSE(physics.Raycast(a, Vec3(0, -1, 0), 20.0f).has_value())
             << "skims a roof at " << k;
     }
+}
+
+// Whatever a car can hit on a road or a pavement is drawn there: rays down onto every road and
+// pavement cell, and across it at bumper and roof height, must only meet colliders inside a box
+// their object draws (an invisible obstacle stops a car dead with nothing on screen).
+TEST_F(CityBuilt, EveryColliderOnTheStreetsIsDrawnWhereItStands) {
+    Physics& physics = GetPhysics(W());
+    auto drawnAt = [](const GameObject& o, const Vec3& p) {
+        const auto* r = o.GetComponent<MeshRenderer>();
+        if (!r || !r->IsActiveAndEnabled()) return false;
+        const Vec3 local = o.GetTransform().InverseTransformPoint(p);
+        const Vec3 half = r->size * 0.5f + Vec3(0.05f);
+        return std::fabs(local.x) <= half.x && std::fabs(local.y) <= half.y &&
+               std::fabs(local.z) <= half.z;
+    };
+    std::set<std::string> undrawn;
+    int probes = 0;
+    auto probe = [&](const Vec3& from, const Vec3& dir, float length) {
+        ++probes;
+        for (const RaycastHit& hit : physics.RaycastAll(from, dir, length)) {
+            GameObject* o = hit.GetGameObject();
+            if (!o || hit.rigidBody) continue;  // cars, not the city
+            if (!drawnAt(*o, hit.point)) undrawn.insert(o->Path());
+        }
+    };
+    std::vector<ObjectRef> cells = L().roads;
+    cells.insert(cells.end(), L().blocks.begin(), L().blocks.end());
+    for (const ObjectRef& cell : cells) {
+        const auto* box = cell->GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr) << cell->Path();
+        const Vec3 c = cell->GetTransform().GetPosition(), half = box->GetSize() * 0.5f;
+        const float top = c.y + half.y;
+        for (float x = c.x - half.x + 1.0f; x < c.x + half.x; x += 12.0f)
+            for (float z = c.z - half.z + 1.0f; z < c.z + half.z; z += 12.0f) {
+                probe({x, top + 4.0f, z}, Vec3(0, -1, 0), 4.5f);
+                for (float h : {0.5f, 1.4f}) {
+                    probe({x, top + h, z}, Vec3(1, 0, 0), 3.0f);
+                    probe({x, top + h, z}, Vec3(0, 0, 1), 3.0f);
+                }
+            }
+    }
+    EXPECT_GT(probes, 500);
+    for (const std::string& path : undrawn) ADD_FAILURE() << "collider with nothing drawn: " << path;
 }
 
 // A city of its own: these tests move things.

@@ -336,6 +336,77 @@ INSTANTIATE_TEST_SUITE_P(VehicleController, FullLock,
                                            TurnCase{"SuperAtTopSpeed", "Phantom", 340, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Steering and the stability aid ------------------------------------------------------
+
+struct LockCase {
+    const char* name;
+    const char* car;
+    float kmh;
+    bool fullLock;  // walking pace: the whole lock
+};
+
+class SteeringAuthority : public ::testing::TestWithParam<LockCase> {};
+
+// The wheels' angle at full input is the tuning's lock at walking pace; at speed it narrows so
+// the turn asks for steerGripShare of the side grip, falling as the speed rises.
+TEST_P(SteeringAuthority, FullInputTurnsTheWheelsAsFarAsTheTuningSays) {
+    const LockCase& c = GetParam();
+    World w;
+    Strip(w);
+    VehicleController& car = Car(w, c.car);
+    Ticks(w, 2);
+    const VehicleTuning& t = car.GetTuning();
+    const float v = c.kmh / 3.6f;
+    car.GetRigidBody()->SetVelocity({0, 0, v});
+    car.SetSteerInput(1);
+    Ticks(w, 20);  // the wheel reaches its lock
+    const float held = car.GetForwardSpeed() / 3.6f;
+    const float lock = SteerLock(t, car.GetPreset(), held);
+    EXPECT_NEAR(car.GetWheel(0).steerAngle, lock, 0.02f * lock + 0.05f);
+    if (c.fullLock) {
+        EXPECT_FLOAT_EQ(lock, t.steerAngle);
+    } else {
+        const float wheelBase = t.wheelBaseFront - t.wheelBaseRear;
+        const float asked = held * held * std::tan(lock * kDeg2Rad) / wheelBase;
+        EXPECT_NEAR(asked, t.steerGripShare * SideGrip(t, car.GetPreset(), held), 0.01f * asked);
+        EXPECT_LT(SteerLock(t, car.GetPreset(), held * 1.5f), lock);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VehicleController, SteeringAuthority,
+                         ::testing::Values(LockCase{"HatchWalking", "Rook", 5, true},
+                                           LockCase{"HatchAt60", "Rook", 60, false},
+                                           LockCase{"MuscleAt120", "Bruiser", 120, false},
+                                           LockCase{"SuperAt200", "Phantom", 200, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A rear-drive car at 100 km/h on full throttle, full lock one way and then the other, as a
+// keyboard gives it: the yaw rate stays within what the tyres can turn and the car carries on.
+TEST(VehicleController, AtHundredAFullLockFlickDoesNotSpinTheCar) {
+    World w;
+    content::BuildTestTrack(w);
+    VehicleController& car = Car(w, "Phantom", {0, 0, -60});
+    Ticks(w, 2);
+    car.GetRigidBody()->SetVelocity({0, 0, 100 / 3.6f});
+    car.SetThrottleInput(1);
+    float worstYaw = 0, worstSlip = 0;
+    for (int i = 0; i < 200; ++i) {
+        car.SetSteerInput(i < 60 ? 1.0f : -1.0f);
+        Ticks(w, 1);
+        const Vec3 vel = car.GetRigidBody()->GetVelocity();
+        const float v = glm::length(vel);
+        // Yaw rate times speed: the side acceleration the yaw asks for.
+        worstYaw = std::max(worstYaw, std::fabs(car.GetRigidBody()->GetAngularVelocity().y) * v);
+        if (v > 3) {
+            const float cosSlip = glm::dot(vel / v, car.GetTransform().Forward());
+            worstSlip = std::max(worstSlip, std::acos(Clamp(cosSlip, -1, 1)) * kRad2Deg);
+        }
+    }
+    EXPECT_LT(worstYaw, 1.3f * SideGrip(car.GetTuning(), car.GetPreset(), 100 / 3.6f));
+    EXPECT_LT(worstSlip, 15.0f);
+    EXPECT_GT(car.GetForwardSpeed(), 60.0f);
+}
+
 // ---- Nitro -------------------------------------------------------------------------------
 
 TEST(VehicleController, NitroDrainsAboveFiveAndRefillsAfterTheDelay) {
@@ -394,11 +465,13 @@ TEST(VehicleController, PresetsSwitchTheAssistsAndUnknownOnesAreRefused) {
     car.SetDrivingPreset(4);
     EXPECT_EQ(car.GetPreset().name, "Drift");
     EXPECT_FALSE(car.GetTractionControl());
+    EXPECT_FALSE(car.GetStabilityAssist());
     car.SetDrivingPreset(99);
     EXPECT_EQ(car.GetDrivingPreset(), 4);
     EXPECT_TRUE(w.GetLog().Contains("Driving preset 99 does not exist"));
     car.SetDrivingPreset(5);
     EXPECT_TRUE(car.GetTractionControl());
+    EXPECT_TRUE(car.GetStabilityAssist());
 }
 
 class DamageReceiver : public Component {
