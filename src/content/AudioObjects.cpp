@@ -156,10 +156,11 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
         player.musicNames.push_back(t.name);
     }
 
-    // ---- The now-playing bar: tapping it opens the panel -----------------------------------
+    // ---- The now-playing bar: tapping it opens the panel; at the bottom, clear of the
+    // objective, the notices and the race banners at the top.
     const UiKit ui{world};
     GameObject& bar = ui.Panel("Musicbar", canvas,
-                               {.anchor = {0.5f, 1}, .offset = {0, -170}, .size = {640, 110}, .sprite = "Musicbar", .active = false});
+                               {.anchor = {0.5f, 0}, .offset = {0, 40}, .size = {640, 110}, .sprite = "Musicbar", .active = false});
     bar.AddComponent<Button>().onClick.AddListener("ShowMusicPlayer", Call(player, &MusicPlayer::ShowMusicPlayer));
     bar.AddComponent<AutoHide>().ShowTime = s.barShowTime;
     player.musicBarImage =
