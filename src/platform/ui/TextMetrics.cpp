@@ -114,8 +114,12 @@ Rect TextExtent(const Text& text) {
         any = any || !l.empty();
     }
     if (!any) return {};
-    const float height = size * kLineHeight * static_cast<float>(lines.size());
+    float height = size * kLineHeight * static_cast<float>(lines.size());
     const Rect box = rt->GetCanvasRect();
+    // A scaled element (a card sliding or popping in) scales its ink with it.
+    const Vec2 local = rt->GetSize();
+    if (local.x > 0) width *= box.width / local.x;
+    if (local.y > 0) height *= box.height / local.y;
     const int a = static_cast<int>(text.alignment);
     const int col = a % 3, row = a / 3;  // row 0 is the top
     const float x = col == 0 ? box.x : col == 1 ? box.x + (box.width - width) * 0.5f : box.xMax() - width;
