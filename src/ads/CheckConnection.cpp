@@ -11,6 +11,12 @@ CheckConnection::CheckConnection() = default;
 CheckConnection::~CheckConnection() = default;
 
 void CheckConnection::OnEnable() {
+    if (forcedOffline) {
+        if (!reported_) GetLog().Write("Connection check: offline play, ads off");
+        reported_ = true;
+        UpdateConnectionStatus(false);
+        return;
+    }
     if (isCheckingConnection && !stopped_) StartConnectionCheck();
 }
 
@@ -23,6 +29,7 @@ bool CheckConnection::IsChecking() const { return loop_.IsRunning(); }
 
 void CheckConnection::StartConnectionCheck() {
     stopped_ = false;
+    if (forcedOffline) return;
     if (loop_.IsRunning() || !GetGameObject().IsLive()) return;
     loop_ = StartSequence(ProbeLoop());
 }
@@ -46,14 +53,24 @@ Sequence CheckConnection::ProbeLoop() {
                                      : "Connection check: offline (" + Describe(result) + ")");
         reported_ = true;
         UpdateConnectionStatus(connected);
-        if (!connected && !error_.IsRunning()) error_ = StartSequence(ErrorSequence());
+        if (!connected && !badge && !error_.IsRunning()) error_ = StartSequence(ErrorSequence());
         co_await WaitRealSeconds{interval};
     }
 }
 
 void CheckConnection::UpdateConnectionStatus(bool connected) {
+    const bool changed = connected != isConnected || !told_;
     isConnected = connected;
     if (Image* img = connectedSprite.Get()) img->color = connected ? connectedColor : disconnectedColor;
+    if (badge) {
+        // Offline play: the badge says it, the ads step aside, nothing covers the game.
+        Show(offlineBadge, !connected);
+        Show(connectingIndicator, false);
+        Show(retryPopup, false);
+        if (changed && adsAvailable) adsAvailable(connected);
+        told_ = true;
+        return;
+    }
     Show(connectingIndicator, !connected);
     if (connected) Show(retryPopup, false);
 }
@@ -67,7 +84,7 @@ Sequence CheckConnection::ErrorSequence() {
 }
 
 void CheckConnection::RetryNow() {
-    if (!GetGameObject().IsLive()) return;
+    if (!GetGameObject().IsLive() || badge) return;
     StopSequence(retry_);
     retry_ = StartSequence(RetrySequence());
 }

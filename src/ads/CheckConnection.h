@@ -6,7 +6,12 @@
 //
 // All waits are real seconds: the device's connection does not stop when a popup freezes the
 // game. A successful probe also closes an open retry popup.
+//
+// Offline play (`badge`): instead of the popup, a small badge shows while offline and the ads
+// are off (adsAvailable(false)), so a player without a network plays on. `forcedOffline` (the
+// --offline flag) sends no probe at all and stays offline.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +24,11 @@ namespace sl {
 
 class Image;
 class WebRequest;
+
+// Set by the executable's --offline, kept across scene loads (World::Static).
+struct OfflinePlay {
+    bool forced = false;
+};
 
 class CheckConnection : public Component {
 public:
@@ -43,6 +53,12 @@ public:
     float errorDelay = 3.0f;
     // Seconds the retry button shows the indicator before looking at the last result.
     float retryDelay = 2.0f;
+    // Offline play: a badge, not the retry popup.
+    bool badge = false;
+    bool forcedOffline = false;
+    ObjectRef offlineBadge;
+    // Told when the ads come and go with the connection (badge mode only).
+    std::function<void(bool)> adsAvailable;
 
     // ---- State -----------------------------------------------------------------------------
     bool isConnected = false;
@@ -72,7 +88,8 @@ private:
     SequenceHandle error_;
     SequenceHandle retry_;
     bool stopped_ = false;
-    bool reported_ = false;  // a status was logged, so only changes are logged from now on
+    bool reported_ = false;
+    bool told_ = false;      // adsAvailable heard the status at least once  // a status was logged, so only changes are logged from now on
 };
 
 }  // namespace sl

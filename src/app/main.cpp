@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ads/CheckConnection.h"
 #include "content/Scenes.h"
 #include "missions/MissionAutopilot.h"
 #include "platform/World.h"
 #include "platform/net/WebRequest.h"
 #include "platform/script/HeadlessOptions.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/ui/Canvas.h"
 #include "platform/vehicles/VehicleScript.h"
 
 #ifdef STREETLINE_WITH_WINDOW
@@ -41,6 +43,10 @@ int main(int argc, char** argv) {
         sl::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) return Usage(parsed.error);
     const sl::HeadlessOptions& opt = *parsed.options;
+    if (opt.help) {
+        std::fputs(sl::HeadlessUsage(), stdout);
+        return 0;
+    }
     if (opt.hasWindowQuery) {
 #ifdef STREETLINE_WITH_WINDOW
         return sl::frontend::CanOpenWindow() ? 0 : 1;
@@ -52,6 +58,10 @@ int main(int argc, char** argv) {
     sl::World world(opt.seed);
     world.GetLog().SetEcho(stderr);
     sl::content::RegisterScenes(world);
+    world.Static<sl::OfflinePlay>().forced = opt.offline;
+    // Headless the UI lays out at the asked size, so a dump's rects show what a window would.
+    if (!opt.window && opt.sizeGiven)
+        sl::GetScreenSize(world) = sl::ScreenSize{static_cast<float>(opt.width), static_cast<float>(opt.height)};
     // A player's window reaches the real network (the connectivity probe); headless runs and
     // offscreen captures keep the simulated web so they end the same on every machine.
     if (opt.window && opt.screenshot.empty()) sl::GetWeb(world).mode = sl::WebMode::Network;

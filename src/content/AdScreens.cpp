@@ -24,7 +24,9 @@ const Color kButton{0.22f, 0.22f, 0.28f, 1.0f};
 GameObject& Root(World& world, const char* name, int sortOrder) {
     GameObject& root = world.CreateObject(name);
     root.SetKeepAcrossLoads();
-    root.AddComponent<Canvas>().sortOrder = sortOrder;
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.expand = true;  // whole at every aspect
     return root;
 }
 

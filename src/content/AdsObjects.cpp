@@ -111,15 +111,36 @@ AdsData LoadAdsData(const std::filesystem::path& file, Log& log) {
     r.probeInterval = cc.Number("interval", r.probeInterval, 0.1f, kLongest);
     r.probeErrorDelay = cc.Number("errorDelay", r.probeErrorDelay, 0.0f, kLongest);
     r.probeRetryDelay = cc.Number("retryDelay", r.probeRetryDelay, 0.0f, kLongest);
+    r.offlineBadge = cc.Choice("offlineMode", "popup", {"popup", "badge"}) == "badge";
     return r;
 }
 
-AdsData LoadAdsData(World& world) { return LoadAdsData(Localization::DataDir() / "ads.json", world.GetLog()); }
+AdsData LoadAdsData(World& world) {
+    AdsData r = LoadAdsData(Localization::DataDir() / "ads.json", world.GetLog());
+    if (world.Static<OfflinePlay>().forced) r.offlineBadge = r.forcedOffline = true;
+    return r;
+}
+
+namespace {
+// Offline, every network answers a load with a network error: the videos offer nothing.
+std::map<std::string, AdNetworkSettings, std::less<>> NetworksFor(const AdsData& data, bool online) {
+    auto networks = data.networks;
+    if (!online)
+        for (auto& [name, settings] : networks) settings.failure = AdFailure::LoadError;
+    return networks;
+}
+}  // namespace
 
 void ConfigureAdNetworks(World& world, const AdsData& data) {
     InstallAdScreens(world);
     AdsSystem& ads = GetAds(world);
-    ads.Configure(data.networks);
+    if (data.forcedOffline) {
+        AdNetworkSettings others;
+        others.failure = AdFailure::LoadError;
+        ads.Configure(NetworksFor(data, false), others);
+    } else {
+        ads.Configure(data.networks);
+    }
     ads.autoCloseAfter = data.autoCloseAfter;
 }
 
@@ -185,7 +206,9 @@ Ref<OWReward> AddRewardedAds(World& world, GameObject& canvas, const AdsData& da
 
 Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
     GameObject& root = world.CreateObject("CheckConnection");
-    root.AddComponent<Canvas>().sortOrder = kConnectionSortOrder;
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortOrder = kConnectionSortOrder;
+    canvas.expand = true;
     auto& check = root.AddComponent<CheckConnection>();
     check.url = data.probeUrl;
     check.isCheckingConnection = data.isCheckingConnection;
@@ -218,6 +241,28 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
     ui.Label("RetryText", popup, {.term = "NoConnection", .offset = {0, 80}, .size = {900, 180}, .fontSize = 46});
     CardButton(ui, "RetryButton", popup, {0, -130}, "Retry", "RetryNow", Call(check, &CheckConnection::RetryNow));
     check.retryPopup = popup.Ref();
+
+    // Offline play: a small badge beside the status dot instead of the popup.
+    check.badge = data.offlineBadge;
+    check.forcedOffline = data.forcedOffline;
+    check.offlineBadge = ui.Label("OfflineBadge", root,
+                                  {.term = "OfflineBadge",
+                                   .anchor = {1, 1},
+                                   .offset = {-110, -142},
+                                   .size = {360, 44},
+                                   .fontSize = 28,
+                                   .align = TextAnchor::MiddleRight,
+                                   .active = false})
+                             .GetGameObject()
+                             .Ref();
+    if (data.offlineBadge) {
+        World* w = &world;
+        check.adsAvailable = [w, data](bool online) {
+            AdNetworkSettings others;
+            if (!online) others.failure = AdFailure::LoadError;
+            GetAds(*w).Configure(NetworksFor(data, online), others);
+        };
+    }
     return &check;
 }
 

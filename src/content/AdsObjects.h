@@ -55,6 +55,10 @@ struct AdsData {
 
     std::string probeUrl = "https://example.com/";
     bool isCheckingConnection = true;
+    // "popup" (the default): no connection opens the retry popup; "badge": a small offline
+    // badge and no ads, so the game plays on. --offline forces the badge and sends no probe.
+    bool offlineBadge = false;
+    bool forcedOffline = false;
     float probeTimeout = 10.0f, probeInterval = 5.0f, probeErrorDelay = 3.0f,
           probeRetryDelay = 2.0f;
 };

@@ -176,10 +176,11 @@ MusicPlayer& BuildMusicPlayer(World& world, GameObject& canvas, const AudioSetti
         player.musicNames.push_back(t.name);
     }
 
-    // ---- The now-playing bar: tapping it opens the panel -----------------------------------
+    // ---- The now-playing bar: tapping it opens the panel; at the bottom, clear of the
+    // objective, the notices and the race banners at the top.
     const UiKit ui{world};
     GameObject& bar = ui.Panel("Musicbar", canvas,
-                               {.anchor = {0.5f, 1}, .offset = {0, -170}, .size = {640, 110}, .sprite = "Musicbar", .active = false});
+                               {.anchor = {1, 0.5f}, .offset = {-30, 187}, .size = {640, 108}, .sprite = "Musicbar", .active = false});
     ui.AddButton(bar).onClick.AddListener("ShowMusicPlayer", Call(player, &MusicPlayer::ShowMusicPlayer));
     bar.AddComponent<AutoHide>().ShowTime = s.barShowTime;
     player.musicBarImage =

@@ -32,7 +32,7 @@ void BuildOWLoadingScene(World& world) {
     AddInterstitialAd(world, LoadAdsData(world));
 
     GameObject& canvas = world.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<Canvas>().expand = true;
     canvas.AddComponent<RectTransform>().Stretch();
 
     const UiKit ui{world};

@@ -55,8 +55,8 @@ void BuildCallCard(const UiKit& ui, GameObject& canvas, OWMissionManager& calls)
         "MissionNameLabel", card, {.anchor = {0, 1}, .offset = {230, -112}, .size = {520, 60}, .fontSize = 48, .align = left});
     calls.RewardLabel = &ui.Label("RewardLabel", card,
                                   {.anchor = {0, 0},
-                                   .offset = {230, 16},
-                                   .size = {520, 50},
+                                   .offset = {230, 10},  // below the mission's name, not under it
+                                   .size = {520, 44},
                                    .fontSize = 38,
                                    .color = kHighlightColor,
                                    .align = left});

@@ -49,6 +49,10 @@ namespace sl::content {
 
 namespace {
 
+// A locked entry's cover hides the entry's own caption under it, so it is opaque.
+const Color kLockerColor{kPanelColor.r, kPanelColor.g, kPanelColor.b, 1.0f};
+
+
 // ============================================================================================
 // [Settings]
 // ============================================================================================
@@ -285,7 +289,7 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
         if (i == MenuManager::kStory) menu.StoryButton = &button;
         if (i == MenuManager::kRank) {
             menu.RankButton = &button;
-            GameObject& locker = ui.Panel("RankLocker", b, {.size = {460, 140}});
+            GameObject& locker = ui.Panel("RankLocker", b, {.size = {460, 140}, .color = kLockerColor});
             ui.Label("Label", locker, locked);
             menu.RankLocker = &locker;
             menu.UndercoverBadge = &ui.Picture("UndercoverBadge", b,
@@ -299,7 +303,7 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
         }
         if (i == MenuManager::kGarage) {
             menu.CustomizeButton = &button;
-            GameObject& locker = ui.Panel("GarageLocker", b, {.size = {460, 140}});
+            GameObject& locker = ui.Panel("GarageLocker", b, {.size = {460, 140}, .color = kLockerColor});
             ui.Label("Label", locker, locked);
             menu.GarageLocker = &locker;
         }
@@ -403,7 +407,7 @@ void BuildOpenWorldScene(World& world) {
 
     // ---- UI ---------------------------------------------------------------------------------
     GameObject& canvasObj = world.CreateObject("Canvas");
-    canvasObj.AddComponent<Canvas>();
+    canvasObj.AddComponent<Canvas>().expand = true;
     canvasObj.AddComponent<RectTransform>().Stretch();
     auto& indicators = canvasObj.AddComponent<IndicatorRenderer>();
     hub.HudIndicator = &indicators;
@@ -424,7 +428,9 @@ void BuildOpenWorldScene(World& world) {
 
     // Overlays draw over everything else.
     GameObject& overlayCanvas = world.CreateObject("TransitionCanvas");
-    overlayCanvas.AddComponent<Canvas>().sortOrder = 100;
+    auto& overlay = overlayCanvas.AddComponent<Canvas>();
+    overlay.sortOrder = 100;
+    overlay.expand = true;
     overlayCanvas.AddComponent<RectTransform>().Stretch();
     hub.Transition = &Overlay(ui, overlayCanvas, "Transition", settings);
     hub.TransitionOnly = &Overlay(ui, overlayCanvas, "TransitionOnly", settings);

@@ -166,7 +166,7 @@ void BuildObjective(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
         hub.ObjectiveLabel = &ui.Label("ObjectiveLabel", tag, {.size = {880, 80}});
     }
     if (!hub.ScoreNotification) {
-        GameObject& bonus = ui.Panel("ScoreNotification", canvas, {.offset = {0, 330}, .size = {700, 100}, .active = false});
+        GameObject& bonus = ui.Panel("ScoreNotification", canvas, {.offset = {0, 220}, .size = {700, 100}, .active = false});
         hub.ScoreNotification = &bonus;
         hub.ScoreLabel = &ui.Label("ScoreLabel", bonus, {.size = {680, 90}, .fontSize = 48});
     }

@@ -107,7 +107,7 @@ void BuildRunnerTestScene(World& world) {
     World& w = world;
     const UiKit ui{world};
     GameObject& canvas = w.CreateObject("Canvas");
-    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<Canvas>().expand = true;
     canvas.AddComponent<RectTransform>().Stretch();
 
     GameObject& menu = ui.Panel("Menu", canvas, {.offset = {-400, 0}, .size = {800, 900}, .sprite = "", .color = kPlainPanel});

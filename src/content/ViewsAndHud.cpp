@@ -320,7 +320,9 @@ void AddViewsAndHud(World& world, GameObject& canvas, GameplayManager& hub,
     // Over the HUD: the map, the pause menu, and over the pause menu the prompt that its
     // main-menu button shows during a mission.
     GameObject& popups = world.CreateObject("PopupCanvas");
-    popups.AddComponent<Canvas>().sortOrder = settings.popupSortOrder;
+    auto& popupCanvas = popups.AddComponent<Canvas>();
+    popupCanvas.sortOrder = settings.popupSortOrder;
+    popupCanvas.expand = true;
     popups.AddComponent<RectTransform>().Stretch();
     BuildMap(ui, popups, hub);
     BuildPauseMenu(ui, popups, hub);

@@ -243,12 +243,16 @@ bool GameWindow::Frame(float dtOverride) {
     ImGui::NewFrame();
     m.ui.Draw(world, m.width, m.height);
     if (m.showTimes) {
-        ImGui::SetNextWindowPos(ImVec2(10, 10));
+        // Bottom centre, clear of the rank row in the top-left corner, and sized with the UI
+        // (the font atlas is 48 px: 0.4 of it at 1080 lines).
+        const float ui = std::min(static_cast<float>(m.width) / 1920.0f, static_cast<float>(m.height) / 1080.0f);
+        ImGui::SetNextWindowPos(ImVec2(static_cast<float>(m.width) * 0.5f, static_cast<float>(m.height) - 180.0f * ui),
+                                ImGuiCond_Always, ImVec2(0.5f, 1.0f));
         ImGui::SetNextWindowBgAlpha(0.6f);
         ImGui::Begin("Frame", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs);
-        ImGui::SetWindowFontScale(0.4f);
+        ImGui::SetWindowFontScale(std::max(0.4f * ui, 0.2f));
         const float avg = m.times.Average();
         ImGui::Text("frame %.2f ms (%.0f fps)", avg, avg > 0 ? 1000.0f / avg : 0.0f);
         ImGui::Text("draw calls %d, shapes %d, objects %zu", m.renderer->Stats().drawCalls,

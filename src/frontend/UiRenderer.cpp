@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Text3D.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Toggle.h"
 #include "platform/vehicles/Camera.h"
 #include "platform/vehicles/IndicatorRenderer.h"
@@ -597,7 +598,7 @@ void DrawRuns(ImDrawList* dl, std::vector<TextRun> runs, const Layout& f, float 
             start = nl + 1;
         }
     }
-    const float lineH = size * 1.15f;
+    const float lineH = size * kLineHeight;
     const float totalH = lineH * static_cast<float>(lines.size());
     const int a = static_cast<int>(align);
     const int col = a % 3, row = a / 3;
@@ -693,9 +694,12 @@ void UiRenderer::Draw(World& world, int width, int height) {
                     const auto runs = text->richText
                                           ? text->GetRuns()
                                           : std::vector<TextRun>{TextRun{text->GetText(), text->color}};
+                    // Shrunk to fit its box, as the layout checks measure it.
+                    const float fitted = FittedFontSize(*text);
+                    const float shrink = text->fontSize > 0 ? fitted / text->fontSize : 1.0f;
                     dl->PushClipRect(ImVec2(mn.x - 4, mn.y - 4), ImVec2(mx.x + 4, mx.y + 4), true);
-                    DrawRuns(dl, runs, fonts, text->fontSize * map.scale, text->alignment, mn, mx,
-                             alpha, map.scale);
+                    DrawRuns(dl, runs, fonts, fitted * map.scale, text->alignment, mn, mx, alpha,
+                             map.scale * shrink);
                     dl->PopClipRect();
                 }
             }

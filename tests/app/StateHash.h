@@ -29,13 +29,14 @@ namespace sl::testing {
 // the first race drives at the campaign's opening pace. The race read-out, the speedometer and
 // the balance panel are in the dump with the voice spots' "Activate" lines, and the route
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
-// driven paths (and the frame the race ends on) are those of the new handling.
-inline constexpr uint64_t kDemoStateHash = 0x598f2a584345924bull;
+// driven paths (and the frame the race ends on) are those of the new handling. The dump holds
+// every element's screen rectangle (`rects`).
+inline constexpr uint64_t kDemoStateHash = 0x77817cd953ff358aull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0xfe382970cbebd36full;
+inline constexpr uint64_t kStreetRaceStateHash = 0x532da5a934c6dea6ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.

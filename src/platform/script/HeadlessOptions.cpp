@@ -10,6 +10,9 @@ const char* HeadlessUsage() {
            "       streetline --headless [--frames N] [--profile PATH] [--seed N] [--scene NAME]\n"
            "       streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]\n"
            "       streetline --screenshot FILE [--frames N] [--scene NAME] [--profile PATH]\n"
+           "       streetline --help\n"
+           "any mode: --size WxH lays the UI out at that screen (headless: 1920x1080 by default),\n"
+           "          --offline plays without a network: no probe, an offline badge, no ads\n"
            "headless, --dump FILE writes the state (a script's dump) when the run ends\n"
            "exit codes: 0 passed, 1 an expectation failed, 2 malformed script or bad usage\n";
 }
@@ -21,7 +24,11 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0;
         auto value = [&]() -> const std::string& { return args[++i]; };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
@@ -39,6 +46,7 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
                 return fail("--size needs WIDTHxHEIGHT in pixels, 64 to 16384, not '" + v + "'");
             o.width = *w;
             o.height = *h;
+            o.sizeGiven = true;
         } else if (a == "--screenshot") {
             if (!hasValue) return fail(a + " needs a file name");
             o.screenshot = value();
@@ -71,7 +79,7 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
-    if (o.hasWindowQuery) return {o, {}};
+    if (o.help || o.hasWindowQuery) return {o, {}};
     if (!o.headless) {
         if (!o.dump.empty()) return fail("--dump goes with --headless");
         if (o.demo && !o.script.empty()) return fail("--demo and --script exclude each other");

@@ -7,6 +7,9 @@
 //   streetline [--scene NAME] [--profile PATH] [--seed N] [--fullscreen] [--size WxH]
 //   streetline --screenshot FILE [--frames N] [--scene NAME] ...   (render offscreen and exit)
 //   streetline --has-window             (exits 0 when this build can open a window)
+//   streetline --help | -h              (prints the usage and exits 0)
+//   --offline (any mode): no connectivity probe, an offline badge, no ads
+//   --size WxH (any mode): the screen the UI lays out at; headless too (default 1920x1080)
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +28,9 @@ struct HeadlessOptions {
     bool headless = false;
     bool demo = false;
     bool hasWindowQuery = false;
+    bool help = false;
+    bool offline = false;
+    bool sizeGiven = false;
     std::string script;   // empty: no script
     std::string profile;  // empty: the default profile location
     std::string dump;     // headless: the state written here when the run ends; empty: none

@@ -1,6 +1,7 @@
 #include "platform/script/ScriptRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,13 @@
 
 #include "platform/World.h"
 #include "platform/script/ScriptTargets.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace sl {
 
@@ -22,6 +30,12 @@ double ShortestDouble(float v) {
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+// A tenth of a pixel is finer than anything a layout check needs and keeps the bytes stable.
+nlohmann::json PixelBox(const Rect& r, float scale) {
+    auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
+    return {tenth(r.x * scale), tenth(r.y * scale), tenth(r.width * scale), tenth(r.height * scale)};
 }
 
 }  // namespace
@@ -189,10 +203,40 @@ nlohmann::json ScriptRunner::Dump() const {
     return json{{"prefs", prefs},
                 {"objects", objects},
                 {"texts", texts},
+                {"rects", UiRects(world_)},
                 {"player", player},
                 {"log", world_.GetLog().Lines()},
                 {"scene", world_.Scenes().ActiveName()},
                 {"frame", world_.GetTime().frameCount}};
+}
+
+nlohmann::json ScriptRunner::UiRects(World& world) {
+    using nlohmann::json;
+    json rects = json::object();
+    int order = 0;
+    for (Canvas* canvas : Canvas::InDrawOrder(world)) {
+        const float scale = canvas->ScaleFactor();
+        for (RectTransform* rt : canvas->Elements()) {
+            const GameObject& obj = rt->GetGameObject();
+            json e{{"rect", PixelBox(rt->GetCanvasRect(), scale)}, {"order", order++}};
+            const float alpha = CanvasGroup::EffectiveAlpha(obj);
+            if (const auto* img = obj.GetComponent<Image>();
+                img && img->IsEnabled() && img->EffectiveAlpha() >= 0.95f)
+                e["opaque"] = true;
+            if (const auto* text = obj.GetComponent<Text>();
+                text && text->IsEnabled() && text->EffectiveAlpha() > 0.001f) {
+                const Rect ink = TextExtent(*text);
+                if (ink.width > 0) e["text"] = PixelBox(ink, scale);
+            }
+            if (const auto* button = obj.GetComponent<Button>();
+                button && button->IsEnabled() && alpha > 0.001f)
+                e["button"] = true;
+            std::string key = obj.Path();
+            for (int n = 2; rects.contains(key); ++n) key = obj.Path() + "#" + std::to_string(n);
+            rects[key] = std::move(e);
+        }
+    }
+    return rects;
 }
 
 std::string ScriptRunner::DumpText() const {

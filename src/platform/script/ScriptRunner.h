@@ -104,6 +104,9 @@ public:
 
     // The state a `dump` line writes: prefs, live objects, texts, player, log.
     nlohmann::json Dump() const;
+    // The dump's `rects`: every live UI element by path, in screen pixels at the world's
+    // screen size (docs/SCRIPTS.md).
+    static nlohmann::json UiRects(World& world);
     std::string DumpText() const;
     // Writes DumpText() to path, making missing folders and replacing a file; false when the
     // file cannot be written.

@@ -20,6 +20,7 @@ float Canvas::ScaleFactor() const {
     const ScreenSize& s = GetScreenSize(GetWorld());
     if (!(s.width > 0 && s.height > 0 && referenceResolution.x > 0 && referenceResolution.y > 0))
         return 0.0f;
+    if (expand) return std::min(s.width / referenceResolution.x, s.height / referenceResolution.y);
     const float m = Clamp01(matchWidthOrHeight);
     const float logW = std::log2(s.width / referenceResolution.x);
     const float logH = std::log2(s.height / referenceResolution.y);

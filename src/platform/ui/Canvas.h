@@ -33,6 +33,10 @@ public:
     int sortOrder = 0;
     Vec2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.5f;
+    // Expand: the scale at which the whole reference rectangle fits the screen (the smaller of
+    // width and height), so a layout inside 1920 x 1080 shows whole at any aspect; the canvas
+    // grows past the reference along the longer side. Off: matchWidthOrHeight decides.
+    bool expand = false;
 
     // Screen pixels per canvas unit; 0 for an empty screen or reference.
     float ScaleFactor() const;

@@ -394,8 +394,8 @@ TEST(ScriptRunner, DumpWritesSortedStableJson) {
     const auto j = nlohmann::json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "log", "objects", "player", "prefs", "scene",
-                                              "texts"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "log", "objects", "player", "prefs", "rects",
+                                              "scene", "texts"}));
     EXPECT_NE(text.find("\"F\": 0.1,"), std::string::npos) << text;  // not 0.10000000149011612
     EXPECT_EQ(j["prefs"]["I"], 3);
     EXPECT_EQ(j["prefs"]["S"], "x");

@@ -1,0 +1,209 @@
+// Every screen the scripts reach fits every screen size: no visible text overlaps another
+// visible text or a button it is not part of, and none runs past the screen's edge. The scripts
+// play in-process; every few frames the layout is read through the dump's rects at each size.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ads/CheckConnection.h"
+#include "content/Scenes.h"
+#include "missions/MissionAutopilot.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+#include "platform/script/ScriptRunner.h"
+#include "platform/ui/Canvas.h"
+#include "platform/vehicles/VehicleScript.h"
+
+namespace sl {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct LayoutSize {
+    const char* name;
+    float w, h;
+};
+constexpr LayoutSize kLayoutSizes[] = {
+    {"16:9", 1920, 1080}, {"4:3", 1440, 1080},   {"19.5:9", 2340, 1080},
+    {"21:9", 2560, 1080}, {"800x600", 800, 600}, {"2560x1440", 2560, 1440},
+};
+
+struct LayoutBox {
+    float x, y, w, h;
+    static LayoutBox From(const json& a) {
+        return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>(), a[3].get<float>()};
+    }
+    // Overlap by more than a pixel each way: touching edges and rounding do not count.
+    bool Overlaps(const LayoutBox& o) const {
+        return x + 1 < o.x + o.w && o.x + 1 < x + w && y + 1 < o.y + o.h && o.y + 1 < y + h;
+    }
+    bool Inside(const LayoutBox& o) const {
+        return x >= o.x - 1 && y >= o.y - 1 && x + w <= o.x + o.w + 1 && y + h <= o.y + o.h + 1;
+    }
+};
+
+struct LayoutItem {
+    std::string path;  // without a "#2" suffix
+    int order;
+    LayoutBox rect;
+    std::optional<LayoutBox> text;
+    bool button, opaque;
+};
+
+bool Within(const std::string& path, const std::string& ancestor) {
+    return path.size() > ancestor.size() && path.compare(0, ancestor.size(), ancestor) == 0 &&
+           path[ancestor.size()] == '/';
+}
+
+// What the layout rule finds wrong in one dump's rects at a screen of w x h pixels.
+std::vector<std::string> LayoutFaults(const json& rects, float w, float h) {
+    std::vector<LayoutItem> items;
+    for (const auto& [key, e] : rects.items()) {
+        LayoutItem it{key.substr(0, key.find('#')), e["order"].get<int>(), LayoutBox::From(e["rect"]), {},
+                      e.contains("button"), e.contains("opaque")};
+        if (e.contains("text")) it.text = LayoutBox::From(e["text"]);
+        items.push_back(std::move(it));
+    }
+    // Hidden behind an opaque picture drawn later (a card over a menu) is not seen at all.
+    auto covered = [&](const LayoutItem& it, const LayoutBox& box) {
+        for (const LayoutItem& o : items)
+            if (o.opaque && o.order > it.order && !Within(it.path, o.path) && box.Inside(o.rect)) return true;
+        return false;
+    };
+    std::vector<const LayoutItem*> texts, buttons;
+    for (const LayoutItem& it : items) {
+        if (it.text && !covered(it, *it.text)) texts.push_back(&it);
+        if (it.button && !covered(it, it.rect)) buttons.push_back(&it);
+    }
+    std::vector<std::string> faults;
+    const LayoutBox screen{0, 0, w, h};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const LayoutItem& a = *texts[i];
+        if (!a.text->Inside(screen)) faults.push_back(a.path + " runs off the screen");
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            if (a.text->Overlaps(*texts[j]->text)) faults.push_back(a.path + " overlaps " + texts[j]->path);
+        for (const LayoutItem* b : buttons)
+            if (a.path != b->path && !Within(a.path, b->path) && !Within(b->path, a.path) &&
+                a.text->Overlaps(b->rect))
+                faults.push_back(a.path + " overlaps the button " + b->path);
+    }
+    for (const LayoutItem* b : buttons)
+        if (!b->rect.Inside(screen)) faults.push_back(b->path + " (button) runs off the screen");
+    return faults;
+}
+
+// Plays a script with the layout read every few frames at every size; returns the faults, each
+// once, with the size and the frame it was first seen at.
+std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::string& scene, uint64_t seed,
+                                            const fs::path& profile) {
+    World world(seed);
+    content::RegisterScenes(world);
+    ScriptRunner runner(world);
+    runner.SetFrameLength(ScriptRunner::kDefaultFrameLength);
+    runner.SetOutput(stdout, stderr);
+    RegisterVehicleScriptCommands(runner, MissionAutopilotModes());
+    std::map<std::string, std::string> seen;
+    int frame = 0;
+    runner.SetStepper([&](float dt) {
+        world.Step(dt);
+        if (++frame % 8 != 0) return;
+        for (const LayoutSize& s : kLayoutSizes) {
+            GetScreenSize(world) = ScreenSize{s.w, s.h};
+            for (const std::string& f : LayoutFaults(ScriptRunner::UiRects(world), s.w, s.h))
+                seen.try_emplace(f, std::string(s.name) + ", frame " + std::to_string(frame));
+        }
+        GetScreenSize(world) = ScreenSize{};
+    });
+    EXPECT_TRUE(runner.LoadFile(script)) << script;
+    if (!profile.empty()) world.SetPreferences(std::make_unique<Preferences>(profile, &world.GetLog()));
+    world.Scenes().Load(scene);
+    EXPECT_EQ(runner.Run(), 0) << script;
+    std::vector<std::string> out;
+    for (const auto& [fault, where] : seen) out.push_back(fault + " (" + where + ")");
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& l : v) s += "  " + l + "\n";
+    return s;
+}
+
+const fs::path kSource = STREETLINE_SOURCE_DIR;
+
+// The rule itself, on hand-made rects: what it must find and what it must let pass.
+TEST(LayoutRule, FindsOverlapsAndCutsAndForgivesWhatIsHiddenOrInside) {
+    auto item = [](int order, std::vector<float> r, const char* extra = nullptr) {
+        json e{{"order", order}, {"rect", r}};
+        if (extra && std::string(extra) == "text") e["text"] = r;
+        if (extra && std::string(extra) == "button") e["button"] = true;
+        if (extra && std::string(extra) == "opaque") e["opaque"] = true;
+        return e;
+    };
+    const struct {
+        const char* what;
+        json rects;
+        size_t faults;
+    } cases[] = {
+        {"two texts apart", {{"A", item(0, {0, 0, 100, 40}, "text")}, {"B", item(1, {0, 50, 100, 40}, "text")}}, 0},
+        {"two texts over each other",
+         {{"A", item(0, {0, 0, 100, 40}, "text")}, {"B", item(1, {50, 20, 100, 40}, "text")}}, 1},
+        {"texts touching at an edge", {{"A", item(0, {0, 0, 100, 40}, "text")}, {"B", item(1, {100, 0, 100, 40}, "text")}}, 0},
+        {"a caption on its own button",
+         {{"P/Btn", item(0, {0, 0, 200, 80}, "button")}, {"P/Btn/Label", item(1, {20, 20, 100, 40}, "text")}}, 0},
+        {"a text over another button",
+         {{"P/Btn", item(0, {0, 0, 200, 80}, "button")}, {"P/Label", item(1, {20, 20, 100, 40}, "text")}}, 1},
+        {"texts under an opaque card drawn later",
+         {{"A", item(0, {0, 0, 100, 40}, "text")},
+          {"B", item(1, {50, 20, 100, 40}, "text")},
+          {"Card", item(2, {0, 0, 400, 400}, "opaque")}},
+         0},
+        {"a card drawn before the texts hides nothing",
+         {{"Card", item(0, {0, 0, 400, 400}, "opaque")},
+          {"A", item(1, {0, 0, 100, 40}, "text")},
+          {"B", item(2, {50, 20, 100, 40}, "text")}},
+         1},
+        {"a text past the left edge", {{"A", item(0, {-20, 0, 100, 40}, "text")}}, 1},
+        {"a button past the top edge", {{"B", item(0, {0, 580, 100, 40}, "button")}}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LayoutFaults(c.rects, 800, 600).size(), c.faults) << c.what << "\n" << Lines(LayoutFaults(c.rects, 800, 600));
+}
+
+TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
+    const fs::path dir = fs::temp_directory_path() / ("streetline-layout-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const struct {
+        fs::path script;
+        const char* scene;
+        uint64_t seed;
+        bool sharedProfile;  // the returning player follows the first run on one profile
+    } runs[] = {
+        {kSource / "data/scripts/demo.script", "OpenWorld", 1, false},
+        {kSource / "tests/world/scripts/first_run.script", "OpenWorld", 5, true},
+        {kSource / "tests/world/scripts/returning_player.script", "OpenWorld", 5, true},
+        {kSource / "tests/frontend/city_hud.script", "OpenWorld", 1, false},
+        {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false},
+        {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.script.filename().string());
+        const auto faults =
+            PlayAndCheckLayout(r.script, r.scene, r.seed,
+                               r.sharedProfile ? dir / "profile.db" : dir / (r.script.stem().string() + ".db"));
+        EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << Lines(faults);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sl
