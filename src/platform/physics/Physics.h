@@ -115,10 +115,19 @@ public:
     // Brings the structure up to date now (queries do this themselves).
     void Sync(World& world);
 
+    // Work done so far (tests, benches): bodies and colliders Sync looked at because they or a
+    // parent moved (or they entered the world), and the poses it pushed into Bullet.
+    struct Counters {
+        uint64_t looked = 0;
+        uint64_t pushed = 0;
+    };
+    const Counters& GetCounters() const;
+
     // ---- EngineSystem ------------------------------------------------------------------
     void FixedStep(World& world, float dt) override;
     void OnObjectDestroyed(World& world, GameObject& obj) override;
     void OnLiveChanged(World& world, GameObject& obj, bool live) override;
+    void OnLayerChanged(World& world, GameObject& obj) override;
 
     // Engine use: the Bullet side of the world (defined in physics/detail/).
     physics_detail::WorldState& State() { return *state_; }

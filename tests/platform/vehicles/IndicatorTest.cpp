@@ -11,11 +11,11 @@ namespace {
 
 // A camera at the origin looking along +Z, 60 degrees high, 16:9, on a 1920 x 1080 screen
 // with a 60 px margin: the edge box runs from (60, 60) to (1860, 1020).
-struct Scene {
+struct MarkerScene {
     World world;
     Camera& cam;
     IndicatorRenderer& hud;
-    Scene()
+    MarkerScene()
         : cam(world.CreateObject("Cam").AddComponent<Camera>()),
           hud(world.CreateObject("HudIndicator").AddComponent<IndicatorRenderer>()) {}
     IndicatorTarget& Target(const char* name, const Vec3& at) {
@@ -37,7 +37,7 @@ class IndicatorProject : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(IndicatorProject, ClampsToTheEdgeWithTheArrowTowardTheTarget) {
     const EdgeCase& c = GetParam();
-    Scene s;
+    MarkerScene s;
     const IndicatorProjection p = IndicatorRenderer::Project(s.cam, c.point, {1920, 1080}, 60.0f);
     EXPECT_EQ(p.onScreen, c.onScreen);
     EXPECT_NEAR(p.screen.x, c.screen.x, 0.5f);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Indicator, FollowsTheCameraPose) {
-    Scene s;
+    MarkerScene s;
     // Turned right by 90 degrees, the camera sees +X ahead: a point at +Z is now to its left.
     s.cam.GetTransform().SetRotation(Euler(0, 90, 0));
     s.cam.GetTransform().SetPosition({0, 0, 0});
@@ -74,7 +74,7 @@ TEST(Indicator, FollowsTheCameraPose) {
 }
 
 TEST(Indicator, MarksHonourTheSwitchesAndTheStyles) {
-    Scene s;
+    MarkerScene s;
     IndicatorTarget& cop = s.Target("Cop", {0, 0, 20});
     IndicatorTarget& far = s.Target("Far", {500, 0, 20});
     IndicatorTarget& hidden = s.Target("Hidden", {0, 0, 30});
