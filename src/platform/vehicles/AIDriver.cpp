@@ -162,7 +162,7 @@ bool AIDriver::Arrived() const {
         line_.Locate(GetTransform().GetPosition(), segment_ < 0 ? -1 : segment_);
     const VehicleController* vc = vehicle_.Get();
     const float speed = vc ? vc->GetSpeed() : 0.0f;
-    return line_.DistanceToEnd(w) + w.offLine <= arriveDistance && speed < 5.0f;
+    return line_.DistanceToEnd(w, arriveDistance) + w.offLine <= arriveDistance && speed < 5.0f;
 }
 
 void AIDriver::ResetToRoute() {
@@ -380,7 +380,8 @@ void AIDriver::Drive(float dt) {
         segment_ = here.segment;
         if (line_.Loop() && before >= 0 && segment_ < before - line_.SegmentCount() / 2) ++laps_;
         want = line_.PlannedSpeed(here, vMax, limits);
-        if (line_.StopsAtEnd() && line_.DistanceToEnd(here) + here.offLine <= arriveDistance)
+        if (line_.StopsAtEnd() &&
+            line_.DistanceToEnd(here, arriveDistance) + here.offLine <= arriveDistance)
             want = 0.0f;
         float speedCap = want;
         const float wantOffset =
