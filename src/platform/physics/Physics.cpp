@@ -849,6 +849,10 @@ const Physics::Counters& Physics::GetCounters() const {
     return state_->counters;
 }
 
+void Physics::SetNearRayCaches(bool on) {
+    state_->nearRayCaches = on;
+}
+
 // ---- [Step] --------------------------------------------------------------------------------
 
 namespace {

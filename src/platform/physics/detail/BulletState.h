@@ -200,6 +200,7 @@ struct WorldState {
     std::vector<Collider*> movedColliders;
     std::vector<RigidBody*> movedBodies;
     Physics::Counters counters;
+    bool nearRayCaches = true;
 
     std::vector<Hook> preHooks, postHooks;
     int nextHookId = 1;
@@ -234,8 +235,21 @@ struct RayHitRaw {
     btScalar fraction;
     btVector3 normal;
 };
-void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& to,
-                  const RayFilter& filter, std::vector<RayHitRaw>& out);
+// The leaves of Bullet's fixed broadphase set (static colliders, sleeping bodies) that touch a
+// box round one car's wheels, in the order Bullet's own ray walk meets them. While that set keeps
+// its shape (the same leaf count and optimisation path, nothing left to optimise), a ray inside
+// the box tests only these leaves and finds the same candidates in the same order as the walk.
+struct StaticRayCache {
+    const btDbvt* set = nullptr;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    int leaves = -1;
+    unsigned opath = 0;
+    std::vector<const btDbvtNode*> nodes;
+};
+
+void RayTestExact(WorldState& w, const btVector3& from, const btVector3& to,
+                  const RayFilter& filter, std::vector<RayHitRaw>& out,
+                  StaticRayCache* near = nullptr);
 
 // Gathers this step's trigger overlaps and contacts and calls the components.
 void ReportContacts(World& world, WorldState& w);
