@@ -23,6 +23,8 @@ public:
     virtual void OnObjectDestroyed(World&, GameObject&) {}
     // An object became live or stopped being live.
     virtual void OnLiveChanged(World&, GameObject&, bool live) { (void)live; }
+    // An object's layer changed.
+    virtual void OnLayerChanged(World&, GameObject&) {}
     // The active scene's objects are about to be removed for a scene load.
     virtual void OnSceneUnloading(World&) {}
 };

@@ -19,7 +19,11 @@ void GameObject::SetLayer(int layer) {
         world_.GetLog().Write("Layer " + std::to_string(layer) + " out of range on " + Path());
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    // Physics keeps each collider's layer in Bullet and is told instead of checking every step.
+    for (size_t i = 0; i < world_.systems_.size(); ++i)
+        world_.systems_[i]->OnLayerChanged(world_, *this);
 }
 
 void GameObject::SetActive(bool active) {
@@ -55,6 +59,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     ++world_.structureVersion_;
+    transform_.ParentChanged();
     if (keepWorld) transform_.SetPositionAndRotation(pos, rot);
     world_.RefreshLive(*this);
 }

@@ -93,6 +93,7 @@ void World::Destroy(GameObject* obj) {
     }
     if (obj->parent_) RemoveChild(*obj->parent_, *obj);
     obj->parent_ = nullptr;
+    obj->transform_.ParentChanged();
     for (GameObject* o : tree) {
         Slot& s = slots_[o->handle_.index];
         ++s.generation;  // every handle to it reads as missing from now on

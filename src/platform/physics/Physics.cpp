@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
@@ -159,6 +158,7 @@ void Physics::SetLayerCollision(int a, int b, bool collide) {
     for (RigidBody* body : state_->bodies) body->State().cachedLayer = -2;
     for (Collider* c : state_->colliders) c->State().cachedLayer = -2;
     state_->structureDirty = true;
+    state_->layersChanged = true;
 }
 
 bool Physics::GetLayerCollision(int a, int b) const {
@@ -328,6 +328,36 @@ namespace physics_detail {
 
 namespace {
 
+void QueueCollider(WorldState& w, Collider& c) {
+    ColliderState& s = c.State();
+    if (s.queued) return;
+    s.queued = true;
+    w.movedColliders.push_back(&c);
+}
+
+void QueueBody(WorldState& w, RigidBody& b) {
+    BodyState& s = b.State();
+    if (s.queued) return;
+    s.queued = true;
+    w.movedBodies.push_back(&b);
+}
+
+}  // namespace
+
+void ColliderState::OnWorldPoseChanged() {
+    if (physics && inWorld && object) QueueCollider(physics->State(), *owner);
+}
+
+void ColliderState::OnParentChanged() {
+    if (physics) QueueCollider(physics->State(), *owner);
+}
+
+void BodyState::OnWorldPoseChanged() {
+    if (physics) QueueBody(physics->State(), *owner);
+}
+
+namespace {
+
 int ComponentIndex(const Component& c) {
     const auto& comps = c.GetGameObject().Components();
     for (size_t i = 0; i < comps.size(); ++i)
@@ -415,6 +445,8 @@ void AddOwnObject(WorldState& w, Collider& c) {
     o.forceActivationState(s.role == Role::TriggerMoving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     s.cachedLayer = c.GetGameObject().GetLayer();
     s.inWorld = true;
+    // Looked at once more in this Sync: a shape kept from before may be at an old scale.
+    QueueCollider(w, c);
 }
 
 void AttachCollider(WorldState& w, Collider& c, Role role, RigidBody* body) {
@@ -535,6 +567,8 @@ void AddBodyToWorld(WorldState& w, RigidBody& b) {
         s.hasPose = true;
     }
     w.world->updateSingleAabb(&body);
+    // Back in the world with its old pose: moved meanwhile, it is teleported in this Sync.
+    QueueBody(w, b);
 }
 
 // A body's pose from its object when game code moved the object.
@@ -543,6 +577,7 @@ void SyncBodyPose(WorldState& w, RigidBody& b) {
     const Transform& t = b.GetTransform();
     if (t.GetLocalPosition() == s.lastLocalPosition && t.GetLocalRotation() == s.lastLocalRotation)
         return;
+    ++w.counters.pushed;
     btRigidBody& body = *s.body;
     const btTransform bt = BodyTransformFromObject(b, t.GetPosition(), t.GetRotation());
     body.setWorldTransform(bt);
@@ -556,54 +591,13 @@ void SyncBodyPose(WorldState& w, RigidBody& b) {
     s.lastLocalRotation = t.GetLocalRotation();
 }
 
-// Whether any object from the collider's up to the root changed its local pose or scale, or
-// the chain itself changed, since the last call; records the chain as it is now.
-// The last parent chain checked in this pass: sibling colliders (wall segments under one
-// parent) share it, so the walk up stops at the first shared parent.
-struct ChainMemo {
-    const GameObject* parent = nullptr;
-    bool moved = false;
-};
-
-bool SameLink(const ChainLink& l, const GameObject* o) {
-    const Transform& t = o->GetTransform();
-    // Bitwise: this runs for every static collider every step.
-    return l.object == o && std::memcmp(&l.position, &t.GetLocalPosition(), sizeof(Vec3)) == 0 &&
-           std::memcmp(&l.rotation, &t.GetLocalRotation(), sizeof(Quat)) == 0 &&
-           std::memcmp(&l.scale, &t.GetLocalScale(), sizeof(Vec3)) == 0;
-}
-
-// Whether any object from the collider's up to the root changed its local pose or scale, or
-// the chain itself changed, since the last call; records the chain as it is now.
-bool ChainMoved(ColliderState& s, const GameObject& obj, ChainMemo& memo) {
-    const GameObject* parent = obj.GetParent();
-    if (!s.chain.empty() && SameLink(s.chain[0], &obj) && parent && memo.parent == parent &&
-        !memo.moved && s.chain.size() > 1 && s.chain[1].object == parent)
-        return false;
-    size_t i = 0;
-    bool moved = false, parentMoved = false;
-    for (const GameObject* o = &obj; o; o = o->GetParent(), ++i) {
-        if (!moved && i < s.chain.size() && SameLink(s.chain[i], o)) continue;
-        if (i > 0 && !moved) parentMoved = true;
-        moved = true;
-        const Transform& t = o->GetTransform();
-        if (i >= s.chain.size()) s.chain.resize(i + 1);
-        s.chain[i] = {o, t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale()};
-    }
-    if (i != s.chain.size()) {
-        s.chain.resize(i);
-        moved = true;
-    }
-    memo = {parent, parentMoved};
-    return moved;
-}
-
 void SyncOwnObjectPose(WorldState& w, Collider& c) {
     ColliderState& s = c.State();
     Vec3 pos;
     Quat rot;
     ShapePose(c, pos, rot);
     if (pos == s.lastPosition && rot == s.lastRotation) return;
+    ++w.counters.pushed;
     s.object->setWorldTransform(ToBt(pos, rot));
     s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
     if (s.role != Role::TriggerMoving) w.world->updateSingleAabb(s.object.get());
@@ -628,10 +622,13 @@ void RegisterCollider(Physics& p, Collider& c) {
     s.physics = &p;
     s.serial = c.GetGameObject().Serial();
     s.componentIndex = ComponentIndex(c);
+    s.order = w.nextOrder++;
     s.dirty = true;
     s.cachedParent = c.GetGameObject().GetParent();
     w.colliders.push_back(&c);
     w.structureDirty = true;
+    c.GetTransform().AddWatcher(s);
+    QueueCollider(w, c);
 }
 
 void UnregisterCollider(Physics& p, Collider& c) {
@@ -642,6 +639,12 @@ void UnregisterCollider(Physics& p, Collider& c) {
     if (c.IsTrigger()) ForgetTriggerPairs(w, c.GetGameObject());
     auto& v = w.colliders;
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+    c.GetTransform().RemoveWatcher(s);
+    if (s.queued) {
+        auto& q = w.movedColliders;
+        q.erase(std::remove(q.begin(), q.end(), &c), q.end());
+        s.queued = false;
+    }
     s.physics = nullptr;
 }
 
@@ -652,9 +655,12 @@ void RegisterBody(Physics& p, RigidBody& b) {
     s.physics = &p;
     if (s.id == 0) s.id = w.nextBodyId++;
     s.serial = b.GetGameObject().Serial();
+    s.order = w.nextOrder++;
     s.hasPose = false;
     s.compoundDirty = true;
     w.bodies.push_back(&b);
+    b.GetTransform().AddWatcher(s);
+    QueueBody(w, b);
     w.attachmentsDirty = true;
     w.structureDirty = true;
 }
@@ -676,6 +682,12 @@ void UnregisterBody(Physics& p, RigidBody& b) {
     s.compoundDirty = true;
     auto& v = w.bodies;
     v.erase(std::remove(v.begin(), v.end(), &b), v.end());
+    b.GetTransform().RemoveWatcher(s);
+    if (s.queued) {
+        auto& q = w.movedBodies;
+        q.erase(std::remove(q.begin(), q.end(), &b), q.end());
+        s.queued = false;
+    }
     s.physics = nullptr;
     w.attachmentsDirty = true;
     w.structureDirty = true;
@@ -708,26 +720,31 @@ void BodyChanged(RigidBody& b) {
 void Physics::Sync(World& world) {
     (void)world;
     WorldState& w = *state_;
-    // Cheap checks every time: parents and layers change without telling anyone.
-    for (Collider* c : w.colliders) {
-        ColliderState& s = c->State();
-        const GameObject& o = c->GetGameObject();
-        if (o.GetParent() != s.cachedParent) {
-            s.dirty = true;
-            w.structureDirty = true;
+    if (w.layersChanged) {
+        w.layersChanged = false;
+        for (Collider* c : w.colliders) {
+            ColliderState& s = c->State();
+            if (s.inWorld && s.object && s.cachedLayer != c->GetGameObject().GetLayer()) {
+                w.world->removeCollisionObject(s.object.get());
+                s.inWorld = false;
+                s.dirty = true;
+                s.role = Role::None;
+                w.structureDirty = true;
+            }
         }
-        if (s.inWorld && s.object && s.cachedLayer != o.GetLayer()) {
-            w.world->removeCollisionObject(s.object.get());
-            s.inWorld = false;
-            s.dirty = true;
-            s.role = Role::None;
-            w.structureDirty = true;
+        for (RigidBody* b : w.bodies) {
+            BodyState& s = b->State();
+            if (s.inWorld && s.cachedLayer != b->GetGameObject().GetLayer()) {
+                RemoveBodyFromWorld(w, *b);
+                w.structureDirty = true;
+            }
         }
     }
-    for (RigidBody* b : w.bodies) {
-        BodyState& s = b->State();
-        if (s.inWorld && s.cachedLayer != b->GetGameObject().GetLayer()) {
-            RemoveBodyFromWorld(w, *b);
+    // A re-parented collider may belong to another body now.
+    for (Collider* c : w.movedColliders) {
+        ColliderState& s = c->State();
+        if (c->GetGameObject().GetParent() != s.cachedParent) {
+            s.dirty = true;
             w.structureDirty = true;
         }
     }
@@ -781,20 +798,59 @@ void Physics::Sync(World& world) {
                 s.object->setUserIndex2(s.body ? s.body->State().id : 0);
         }
     }
-    for (RigidBody* b : w.bodies)
-        if (b->State().inWorld) SyncBodyPose(w, *b);
-    ChainMemo memo;
-    for (Collider* c : w.colliders) {
-        ColliderState& s = c->State();
-        if (!s.inWorld || !s.object) continue;
-        if (!ChainMoved(s, c->GetGameObject(), memo)) continue;
-        if (AbsScale(c->GetGameObject()) != s.builtScale) {
-            ColliderChanged(*c, true);
-            continue;
+    // Only what moved, in registration order: the order a walk of every body and collider
+    // would push them in (the broadphase tree depends on it). Reading each pose re-arms its
+    // watcher for the next change.
+    if (!w.movedBodies.empty()) {
+        std::vector<RigidBody*> moved;
+        moved.swap(w.movedBodies);
+        std::sort(moved.begin(), moved.end(), [](const RigidBody* a, const RigidBody* b) {
+            return a->State().order < b->State().order;
+        });
+        for (RigidBody* b : moved) {
+            BodyState& s = b->State();
+            s.queued = false;
+            ++w.counters.looked;
+            (void)b->GetTransform().GetPosition();
+            if (s.inWorld) SyncBodyPose(w, *b);
         }
-        SyncOwnObjectPose(w, *c);
+        if (w.movedBodies.empty()) {  // keep the list's room for the next step
+            moved.clear();
+            w.movedBodies.swap(moved);
+        }
+    }
+    if (!w.movedColliders.empty()) {
+        std::vector<Collider*> moved;
+        moved.swap(w.movedColliders);
+        std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) {
+            return a->State().order < b->State().order;
+        });
+        for (Collider* c : moved) {
+            ColliderState& s = c->State();
+            s.queued = false;
+            ++w.counters.looked;
+            (void)c->GetTransform().GetPosition();
+            if (!s.inWorld || !s.object) continue;
+            if (AbsScale(c->GetGameObject()) != s.builtScale) {
+                ColliderChanged(*c, true);
+                continue;
+            }
+            SyncOwnObjectPose(w, *c);
+        }
+        if (w.movedColliders.empty()) {
+            moved.clear();
+            w.movedColliders.swap(moved);
+        }
     }
     if (w.structureDirty) Sync(world);  // a scale change re-attached something
+}
+
+const Physics::Counters& Physics::GetCounters() const {
+    return state_->counters;
+}
+
+void Physics::SetNearRayCaches(bool on) {
+    state_->nearRayCaches = on;
 }
 
 // ---- [Step] --------------------------------------------------------------------------------
@@ -898,6 +954,12 @@ void Physics::OnObjectDestroyed(World& world, GameObject& obj) {
                                return p.serialA == serial || p.serialB == serial;
                            }),
             c.end());
+}
+
+void Physics::OnLayerChanged(World& world, GameObject& obj) {
+    (void)world;
+    (void)obj;
+    state_->layersChanged = true;
 }
 
 void Physics::OnLiveChanged(World& world, GameObject& obj, bool live) {

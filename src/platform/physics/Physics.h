@@ -123,10 +123,24 @@ public:
     // Brings the structure up to date now (queries do this themselves).
     void Sync(World& world);
 
+    // Work done so far (tests, benches): bodies and colliders Sync looked at because they or a
+    // parent moved (or they entered the world), the poses it pushed into Bullet, and the wheel
+    // rays answered from a car's cache of the static world around it.
+    struct Counters {
+        uint64_t looked = 0;
+        uint64_t pushed = 0;
+        uint64_t nearRays = 0;
+    };
+    const Counters& GetCounters() const;
+    // Wheel rays test the static world near each car from that car's cache (on by default) or
+    // walk Bullet's whole broadphase tree; both find the same hits in the same order.
+    void SetNearRayCaches(bool on);
+
     // ---- EngineSystem ------------------------------------------------------------------
     void FixedStep(World& world, float dt) override;
     void OnObjectDestroyed(World& world, GameObject& obj) override;
     void OnLiveChanged(World& world, GameObject& obj, bool live) override;
+    void OnLayerChanged(World& world, GameObject& obj) override;
 
     // Engine use: the Bullet side of the world (defined in physics/detail/).
     physics_detail::WorldState& State() { return *state_; }

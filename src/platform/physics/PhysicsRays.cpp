@@ -10,7 +10,7 @@ namespace sl::physics_detail {
 
 namespace {
 
-struct Candidates : btBroadphaseRayCallback {
+struct CandidateList : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*> objects;
     int groups = 0;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -108,6 +108,89 @@ bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar hh, b
     return true;
 }
 
+// Hands a leaf's proxy to the callback, as Bullet's own broadphase ray test does.
+struct LeafToCallback : btDbvt::ICollide {
+    using btDbvt::ICollide::Process;
+    btBroadphaseRayCallback* callback = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        callback->process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+};
+
+// Around a car: the box holds the wheels with room to drive a few steps before it is rebuilt; a
+// ray must stay a metre inside it, far beyond any rounding of the tests.
+constexpr btScalar kNearReach = 6;
+constexpr btScalar kNearMargin = 1;
+
+bool Inside(const btVector3& lo, const btVector3& hi, const StaticRayCache& c) {
+    for (int i = 0; i < 3; ++i)
+        if (!(lo[i] >= c.lo[i] + kNearMargin && hi[i] <= c.hi[i] - kNearMargin)) return false;
+    return true;
+}
+
+// The fixed set's leaves touching the box, in the order of Bullet's ray walk: the same stack,
+// the first child pushed first. A leaf the ray meets is in the box, and so is every node above.
+void Collect(StaticRayCache& c, const btDbvt& set, const btVector3& lo, const btVector3& hi) {
+    c.set = &set;
+    c.lo = lo;
+    c.hi = hi;
+    c.leaves = set.m_leaves;
+    c.opath = set.m_opath;
+    c.nodes.clear();
+    if (!set.m_root) return;
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    thread_local std::vector<const btDbvtNode*> stack;
+    stack.assign(1, set.m_root);
+    while (!stack.empty()) {
+        const btDbvtNode* n = stack.back();
+        stack.pop_back();
+        if (!Intersect(n->volume, box)) continue;
+        if (n->isinternal()) {
+            stack.push_back(n->childs[0]);
+            stack.push_back(n->childs[1]);
+        } else {
+            c.nodes.push_back(n);
+        }
+    }
+}
+
+// What btDbvtBroadphase::rayTest hands the callback, in its order: the moving set's leaves the
+// ray meets, then the fixed set's. Near a car, once Bullet has stopped reshaping the fixed set,
+// that set's part comes from the car's cache.
+void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
+                btBroadphaseRayCallback& cb, StaticRayCache* near) {
+    btDbvtBroadphase& bp = *w.broadphase;
+    const btDbvt& fixed = bp.m_sets[1];
+    if (!near || !w.nearRayCaches || bp.m_fixedleft != 0 ||
+        !std::isfinite(from.x() + from.y() + from.z() + to.x() + to.y() + to.z())) {
+        bp.rayTest(from, to, cb);
+        return;
+    }
+    thread_local btAlignedObjectArray<const btDbvtNode*> stack;
+    LeafToCallback tester;
+    tester.callback = &cb;
+    const btVector3 zero(0, 0, 0);  // the ray's own box: none
+    const btDbvt& moving = bp.m_sets[0];
+    moving.rayTestInternal(moving.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs,
+                           cb.m_lambda_max, zero, zero, stack, tester);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (near->set != &fixed || near->leaves != fixed.m_leaves || near->opath != fixed.m_opath ||
+        !Inside(lo, hi, *near))
+        Collect(*near, fixed, lo - btVector3(kNearReach, kNearReach, kNearReach),
+                hi + btVector3(kNearReach, kNearReach, kNearReach));
+    ++w.counters.nearRays;
+    for (const btDbvtNode* leaf : near->nodes) {
+        // The walk's own test on the leaf, which every node above it passes too.
+        const btVector3 bounds[2] = {leaf->volume.Mins() - zero, leaf->volume.Maxs() - zero};
+        btScalar tmin = 1.f;
+        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.f,
+                       cb.m_lambda_max))
+            tester.Process(leaf);
+    }
+}
+
 struct MeshHit : btCollisionWorld::ClosestRayResultCallback {
     MeshHit(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
 };
@@ -158,10 +241,10 @@ bool RayShape(const btCollisionShape* shape, const btTransform& tr, const btColl
 
 }  // namespace
 
-void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& to,
-                  const RayFilter& filter, std::vector<RayHitRaw>& out) {
+void RayTestExact(WorldState& w, const btVector3& from, const btVector3& to,
+                  const RayFilter& filter, std::vector<RayHitRaw>& out, StaticRayCache* near) {
     // Reused: four rays per car per step should not allocate.
-    thread_local Candidates cb;
+    thread_local CandidateList cb;
     cb.objects.clear();
     cb.groups = filter.groups;
     btVector3 dir = to - from;
@@ -173,7 +256,7 @@ void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& t
         cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
     }
     cb.m_lambda_max = len;
-    w.broadphase->rayTest(from, to, cb);
+    Candidates(w, from, to, cb, near);
     for (const btCollisionObject* obj : cb.objects) {
         if (!filter.Accept(obj)) continue;
         const btCollisionShape* shape = obj->getCollisionShape();

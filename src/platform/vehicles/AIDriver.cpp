@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/CarGrid.h"
 #include "platform/vehicles/RoadNetwork.h"
 #include "platform/vehicles/TrackWaypoints.h"
 #include "platform/vehicles/VehicleSceneManager.h"
@@ -20,8 +21,8 @@ Vec3 Flat(Vec3 v) {
 }
 
 // The cars of a world and where they are: the list is refreshed at most four times a second
-// and the positions once a physics step, so thirty AI cars looking for cars in their lane do
-// not each search the scene or walk every car's transform every step.
+// and the positions (with the grid over them) once a physics step, so a thousand AI cars
+// looking for cars in their lane do not each search the scene or look at every other car.
 struct CarRoster {
     struct Car {
         Ref<VehicleController> car;
@@ -30,9 +31,12 @@ struct CarRoster {
     double listedAt = -1.0;
     double placedAt = -1.0;
     std::vector<Car> cars;
+    std::vector<Vec3> positions;  // of cars, for the grid
+    CarGrid grid;
+    std::vector<int> near;  // a query's answer, reused
 };
 
-const std::vector<CarRoster::Car>& Cars(World& world) {
+CarRoster& Cars(World& world) {
     CarRoster& r = world.Static<CarRoster>();
     const double now = world.GetTime().time;
     if (r.listedAt < 0.0 || now - r.listedAt >= 0.25 || now < r.listedAt) {
@@ -43,11 +47,15 @@ const std::vector<CarRoster::Car>& Cars(World& world) {
         r.placedAt = -1.0;
     }
     if (r.placedAt != now) {
-        for (CarRoster::Car& c : r.cars)
+        r.positions.clear();
+        for (CarRoster::Car& c : r.cars) {
             if (VehicleController* v = c.car.Get()) c.position = v->GetTransform().GetPosition();
+            r.positions.push_back(c.position);
+        }
+        r.grid.Build(r.positions);
         r.placedAt = now;
     }
-    return r.cars;
+    return r;
 }
 
 // A car held by the game (no control, engine off, parked on the handbrake) is not stuck.
@@ -154,7 +162,7 @@ bool AIDriver::Arrived() const {
         line_.Locate(GetTransform().GetPosition(), segment_ < 0 ? -1 : segment_);
     const VehicleController* vc = vehicle_.Get();
     const float speed = vc ? vc->GetSpeed() : 0.0f;
-    return line_.DistanceToEnd(w) + w.offLine <= arriveDistance && speed < 5.0f;
+    return line_.DistanceToEnd(w, arriveDistance) + w.offLine <= arriveDistance && speed < 5.0f;
 }
 
 void AIDriver::ResetToRoute() {
@@ -275,7 +283,14 @@ float AIDriver::Avoidance(const Transform& self, const DrivingLine& line,
     float nearest = reach;
     float want = 0.0f;
     const Vec3 me = self.GetPosition();
-    for (const CarRoster::Car& c : Cars(GetWorld())) {
+    // Only cars under the stretch of road the tests below accept (a box ahead, in the car's own
+    // axes) can pass them; the grid's cars there come in roster order, as in a walk of every car.
+    CarRoster& roster = Cars(GetWorld());
+    const Quat rot = self.GetRotation();
+    roster.grid.QueryTurned(me + rot * Vec3(0.0f, 0.0f, reach * 0.5f), rot,
+                            Vec3(clearance + 1.0f, 3.0f, reach * 0.5f), roster.near);
+    for (const int i : roster.near) {
+        const CarRoster::Car& c = roster.cars[static_cast<size_t>(i)];
         const VehicleController* other = c.car.Get();
         if (!other || other == vehicle_.Get() || !other->IsActiveAndEnabled()) continue;
         const Vec3 op = c.position;
@@ -362,7 +377,8 @@ void AIDriver::Drive(float dt) {
         segment_ = here.segment;
         if (line_.Loop() && before >= 0 && segment_ < before - line_.SegmentCount() / 2) ++laps_;
         want = line_.PlannedSpeed(here, vMax, limits);
-        if (line_.StopsAtEnd() && line_.DistanceToEnd(here) + here.offLine <= arriveDistance)
+        if (line_.StopsAtEnd() &&
+            line_.DistanceToEnd(here, arriveDistance) + here.offLine <= arriveDistance)
             want = 0.0f;
         float speedCap = want;
         const float wantOffset =

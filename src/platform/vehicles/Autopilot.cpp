@@ -164,6 +164,16 @@ void Autopilot::PlanTo(const Vec3& point, const std::string& what) {
     description_ = what;
 }
 
+IndicatorRenderer* Autopilot::Hud() {
+    // A scene search every frame would cost more than the rest of the autopilot.
+    IndicatorRenderer* hud = hud_.Get();
+    if (!hud || !hud->GetGameObject().IsLive()) {
+        hud = IndicatorRenderer::Find(GetWorld());
+        hud_ = hud;
+    }
+    return hud;
+}
+
 void Autopilot::PlanObjective() {
     AIDriver* drv = driver_.Get();
     if (!drv) return;
@@ -199,7 +209,7 @@ void Autopilot::PlanObjective() {
     }
     // Nothing given: the nearest point the HUD marks.
     IndicatorTarget* nearest = nullptr;
-    if (IndicatorRenderer* hud = IndicatorRenderer::Find(world)) {
+    if (IndicatorRenderer* hud = Hud()) {
         float best = std::numeric_limits<float>::infinity();
         for (IndicatorTarget* t : hud->Targets()) {
             if (&t->GetGameObject().GetRoot() == &GetGameObject().GetRoot()) continue;

@@ -29,6 +29,7 @@
 namespace sl {
 
 class AIDriver;
+class IndicatorRenderer;
 class VehicleController;
 
 struct AutopilotObjective {
@@ -75,6 +76,8 @@ private:
     void Release();
     void PlanObjective();
     void PlanTo(const Vec3& point, const std::string& what);
+    // The HUD's marker model, found once and again only after it was destroyed or hidden.
+    IndicatorRenderer* Hud();
 
     Goal goal_ = Goal::Objective;
     ObjectRef destination_;
@@ -85,6 +88,7 @@ private:
     std::vector<ObjectRef> plannedCheckpoints_;
     std::optional<Vec3> plannedPoint_;
     ObjectRef plannedMarker_;
+    Ref<IndicatorRenderer> hud_;
 };
 
 }  // namespace sl

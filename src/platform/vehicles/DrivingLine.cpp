@@ -122,12 +122,12 @@ Vec3 DrivingLine::RightAt(const Where& w) const {
     return len > 1e-6f ? Vec3(d.z, 0.0f, -d.x) / len : kRight;
 }
 
-float DrivingLine::DistanceToEnd(const Where& w) const {
+float DrivingLine::DistanceToEnd(const Where& w, float enough) const {
     if (loop_ || points_.empty()) return loop_ ? kInf : 0.0f;
     const int n = static_cast<int>(points_.size());
     if (n == 1) return Distance(w.point, points_[0]);
     float d = Distance(w.point, P(w.segment + 1));
-    for (int i = w.segment + 1; i < n - 1; ++i) d += Distance(P(i), P(i + 1));
+    for (int i = w.segment + 1; i < n - 1 && !(d > enough); ++i) d += Distance(P(i), P(i + 1));
     return d;
 }
 
@@ -153,8 +153,19 @@ float DrivingLine::PlannedSpeed(const Where& w, float vMax, const Limits& lim) c
         }
     }
     if (stopAtEnd_) {
-        const float left = std::max(DistanceToEnd(w) - lim.arriveDistance * 0.5f, 0.0f);
-        v = std::min(v, std::sqrt(2.0f * lim.deceleration * left));
+        auto fromEnd = [&](float toEnd) {
+            return std::sqrt(2.0f * lim.deceleration *
+                             std::max(toEnd - lim.arriveDistance * 0.5f, 0.0f));
+        };
+        // Far from the end it cannot bind: sum the legs only as far as it could. The speed from
+        // the end never falls as the distance grows, so one at least v settles it; rounding
+        // that says otherwise gets the whole sum.
+        float enough = kInf;
+        if (lim.deceleration > 0.0f && std::isfinite(lim.deceleration) && std::isfinite(v))
+            enough = lim.arriveDistance * 0.5f + v * v / (2.0f * lim.deceleration) + 1.0f;
+        float toEnd = DistanceToEnd(w, enough);
+        if (toEnd > enough && !(fromEnd(toEnd) >= v)) toEnd = DistanceToEnd(w);
+        v = std::min(v, fromEnd(toEnd));
     }
     return v;
 }

@@ -8,6 +8,7 @@
 // leg and at most cornerCut metres from the point. Evenly spaced points on a circle give back
 // that circle's radius; a square city corner gives the tight arc a car can actually take.
 
+#include <limits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -50,8 +51,11 @@ public:
     Vec3 PointAhead(const Where& w, float distance) const;
     // The horizontal unit vector to the right of the line's direction at w.
     Vec3 RightAt(const Where& w) const;
-    // Along the line to its last point; infinite on a loop.
-    float DistanceToEnd(const Where& w) const;
+    // Along the line to its last point; infinite on a loop. The sum stops once it passes
+    // `enough`: the answer is exact up to there and above `enough` otherwise, which is all a
+    // test against a distance needs (legs are added in order, so a longer line never sums less).
+    float DistanceToEnd(const Where& w,
+                        float enough = std::numeric_limits<float>::infinity()) const;
     // The highest speed (m/s, at most vMax) from which every corner within the look-ahead, and
     // the end of a line that stops, can be reached by braking.
     float PlannedSpeed(const Where& w, float vMax, const Limits& limits) const;

@@ -57,7 +57,7 @@ VehicleTuning Drivable(VehicleTuning t) {
 
 // Wheel rays: solid things the chassis collides with, never triggers, never the car itself.
 struct WheelRaycaster : btVehicleRaycaster {
-    const WorldState* world = nullptr;
+    WorldState* world = nullptr;
     const btCollisionObject* self = nullptr;
     int layer = 0;
 
@@ -71,6 +71,7 @@ struct WheelRaycaster : btVehicleRaycaster {
         }
     };
     std::vector<RayHitRaw> hits;
+    StaticRayCache near;  // the static world round this car
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
@@ -79,7 +80,7 @@ struct WheelRaycaster : btVehicleRaycaster {
         f.self = self;
         f.layers = (layer >= 0 && layer < 32) ? world->matrix[size_t(layer)] : 0xFFFFFFFFu;
         hits.clear();
-        RayTestExact(*world, from, to, f, hits);
+        RayTestExact(*world, from, to, f, hits, &near);
         const RayHitRaw* best = nullptr;
         for (const RayHitRaw& h : hits)
             if (!best || h.fraction < best->fraction) best = &h;
@@ -185,6 +186,7 @@ void BuildVehicle(VehicleState& s, const VehicleTuning& t, btRigidBody& chassis,
     WorldState& w = physics.State();
     s.raycaster.world = &w;
     s.raycaster.self = &chassis;
+    s.raycaster.near = StaticRayCache();
     auto& bt = s.btTuning;
     bt.m_suspensionStiffness = t.suspensionStiffness;
     bt.m_suspensionCompression = t.suspensionCompression;

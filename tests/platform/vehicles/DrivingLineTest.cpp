@@ -6,7 +6,7 @@
 namespace sl::test {
 namespace {
 
-std::vector<Vec3> Circle(float r, int n) {
+std::vector<Vec3> LineCircle(float r, int n) {
     std::vector<Vec3> pts;
     for (int i = 0; i < n; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
@@ -17,7 +17,7 @@ std::vector<Vec3> Circle(float r, int n) {
 
 TEST(DrivingLine, CornerRadiusFitsTheCorner) {
     DrivingLine circle;
-    circle.Set(Circle(60.0f, 24), true, true, 10.0f);
+    circle.Set(LineCircle(60.0f, 24), true, true, 10.0f);
     ASSERT_TRUE(circle.Loop());
     for (int i = 0; i < 24; ++i) EXPECT_NEAR(circle.CornerRadius(i), 60.0f, 0.6f) << i;
 

@@ -12,6 +12,7 @@
 
 #include "platform/Handle.h"
 #include "platform/Math.h"
+#include "platform/Transform.h"
 #include "platform/physics/Physics.h"
 
 namespace sl {
@@ -69,15 +70,14 @@ struct ObjectTag {
     void* owner;
 };
 
-// One object of a collider's parent chain as it stood when the collider was last placed.
-struct ChainLink {
-    const GameObject* object;
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-};
+// A collider watches its object's transform: when it or a parent moves, a collider with a Bullet
+// object of its own joins the physics' list of things to look at in the next Sync, so static
+// colliders cost nothing a step; a re-parented one joins it to find its body again. (A part of a
+// body's compound moves with the body and is placed when the compound is built.)
+struct ColliderState : TransformWatcher {
+    void OnWorldPoseChanged() override;
+    void OnParentChanged() override;
 
-struct ColliderState {
     Collider* owner = nullptr;
     Physics* physics = nullptr;  // set while registered
     ObjectTag tag{ObjectTag::kCollider, nullptr};
@@ -93,16 +93,20 @@ struct ColliderState {
     Vec3 lastPosition{0, 0, 0};  // world pose the object was placed at
     Quat lastRotation{1, 0, 0, 0};
     Vec3 builtScale{1, 1, 1};
-    std::vector<ChainLink> chain;  // local poses up to the root: unchanged means not moved
-    bool dirty = true;             // role or attachment to re-resolve
-    bool shapeDirty = true;        // shape to rebuild
+    bool dirty = true;       // role or attachment to re-resolve
+    bool shapeDirty = true;  // shape to rebuild
+    bool queued = false;     // in WorldState::movedColliders
+    uint64_t order = 0;      // registration order: the order of WorldState::colliders
     uint64_t serial = 0;
     int componentIndex = 0;
     int childIndex = -1;  // in the body's compound
     bool inWorld = false;
 };
 
-struct BodyState {
+// A body watches its object's transform the same way.
+struct BodyState : TransformWatcher {
+    void OnWorldPoseChanged() override;
+
     RigidBody* owner = nullptr;
     Physics* physics = nullptr;  // set while registered
     ObjectTag tag{ObjectTag::kBody, nullptr};
@@ -124,6 +128,8 @@ struct BodyState {
     Vec3 preAngularVelocity{0, 0, 0};
     Vec3 preCenter{0, 0, 0};
     float maxAngularVelocity = 0.0f;
+    bool queued = false;  // in WorldState::movedBodies
+    uint64_t order = 0;   // registration order: the order of WorldState::bodies
     uint64_t serial = 0;
 
     explicit BodyState(RigidBody* o);
@@ -184,7 +190,17 @@ struct WorldState {
     std::vector<Collider*> colliders;  // registered, in registration order
     bool structureDirty = true;
     bool attachmentsDirty = true;  // a body came or went: every collider re-resolves
+    bool layersChanged = false;    // an object's layer changed: layers are compared again
     int nextBodyId = 1;
+    uint64_t nextOrder = 1;
+
+    // Registered bodies and colliders whose object (or a parent) moved, was re-parented or
+    // (re)entered the world since the last Sync, in no order; Sync takes them in registration
+    // order, so Bullet sees the same calls as from a walk of every one.
+    std::vector<Collider*> movedColliders;
+    std::vector<RigidBody*> movedBodies;
+    Physics::Counters counters;
+    bool nearRayCaches = true;
 
     std::vector<Hook> preHooks, postHooks;
     int nextHookId = 1;
@@ -219,8 +235,21 @@ struct RayHitRaw {
     btScalar fraction;
     btVector3 normal;
 };
-void RayTestExact(const WorldState& w, const btVector3& from, const btVector3& to,
-                  const RayFilter& filter, std::vector<RayHitRaw>& out);
+// The leaves of Bullet's fixed broadphase set (static colliders, sleeping bodies) that touch a
+// box round one car's wheels, in the order Bullet's own ray walk meets them. While that set keeps
+// its shape (the same leaf count and optimisation path, nothing left to optimise), a ray inside
+// the box tests only these leaves and finds the same candidates in the same order as the walk.
+struct StaticRayCache {
+    const btDbvt* set = nullptr;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    int leaves = -1;
+    unsigned opath = 0;
+    std::vector<const btDbvtNode*> nodes;
+};
+
+void RayTestExact(WorldState& w, const btVector3& from, const btVector3& to,
+                  const RayFilter& filter, std::vector<RayHitRaw>& out,
+                  StaticRayCache* near = nullptr);
 
 // Gathers this step's trigger overlaps and contacts and calls the components.
 void ReportContacts(World& world, WorldState& w);

@@ -1,0 +1,83 @@
+// Wheel rays answered from each car's cache of the static world around it drive the cars exactly
+// as rays that walk Bullet's whole tree: over speed bumps, past a parked car that is hit and
+// wakes, and after the bumps are moved under the caches.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/vehicles/AIDriver.h"
+#include "platform/vehicles/CarCatalog.h"
+#include "content/TestTrack.h"
+#include "platform/vehicles/TrackWaypoints.h"
+#include "platform/vehicles/VehicleController.h"
+
+namespace sl::test {
+namespace wheel_ray_cache_test {
+
+struct Outcome {
+    uint64_t hash = 1469598103934665603ull;
+    uint64_t nearRays = 0;
+    void Add(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    }
+};
+
+GameObject& Car(World& world, const std::string& key, const Vec3& at, const Vec3& towards) {
+    CarDefinition def;
+    def.key = key;
+    GameObject& car = *world.Instantiate(CarTemplate(def), at, LookRotation(towards - at));
+    auto& vc = *car.GetComponent<VehicleController>();
+    vc.ResetCar();
+    vc.SetCanControl(true);
+    vc.SetAIDriven(true);
+    return car;
+}
+
+Outcome Drive(bool caches) {
+    World world;
+    GetPhysics(world).SetNearRayCaches(caches);
+    const content::TestTrack track = content::BuildTestTrack(world);
+    const std::vector<Vec3> pts = track.route->GetComponent<TrackWaypoints>()->Points();
+    const size_t n = pts.size();
+    GameObject& bumps = world.CreateObject("Bumps");
+    for (size_t i = 2; i < n; i += 4) {
+        GameObject& b = world.CreateObject("Bump" + std::to_string(i), &bumps);
+        b.GetTransform().SetPositionAndRotation(pts[i] + Vec3(0, 0.03f, 0),
+                                                LookRotation(pts[(i + 1) % n] - pts[i]));
+        b.AddComponent<BoxCollider>(Vec3(14.0f, 0.12f, 1.5f));
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        const size_t at = i * n / 5;
+        Car(world, "Racer" + std::to_string(i), pts[at] + Vec3(0, 0.5f, 0), pts[(at + 1) % n])
+            .AddComponent<AIDriver>()
+            .SetPath(track.route.Get());
+    }
+    Car(world, "Parked", pts[n / 3 + 1] + Vec3(0, 0.5f, 0), pts[n / 3 + 2]);
+    for (int step = 0; step < 1500; ++step) {
+        if (step == 700) bumps.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+        world.Step(0.02f);
+    }
+    Outcome out;
+    for (const GameObject* o : world.Objects()) {
+        const Vec3 p = o->GetTransform().GetPosition();
+        const Quat r = o->GetTransform().GetRotation();
+        out.Add(&p, sizeof p);
+        out.Add(&r, sizeof r);
+    }
+    out.nearRays = GetPhysics(world).GetCounters().nearRays;
+    return out;
+}
+
+TEST(WheelRayCache, CarsDriveBitForBitAsWithRaysThatWalkTheWholeTree) {
+    const Outcome cached = Drive(true);
+    const Outcome walked = Drive(false);
+    EXPECT_GT(cached.nearRays, 20000u) << "most wheel rays came from the caches";
+    EXPECT_EQ(walked.nearRays, 0u);
+    EXPECT_EQ(cached.hash, walked.hash);
+}
+
+}  // namespace wheel_ray_cache_test
+}  // namespace sl::test
