@@ -8,6 +8,7 @@
 // speed, the share of wheels on the ground and the touching contact pairs, so a reader sees both
 // do the same work; BM_TrackFrameGameOverBullet times both in one run and prints the ratio and
 // each side's fixed cost per frame (the intercept of frame time against cars).
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -232,6 +233,12 @@ struct SlabRaycaster : btVehicleRaycaster {
 };
 
 class BulletTrack {
+    // The preset the game's car drives with (the tuning's own), for its steering lock.
+    const DrivingPreset& Preset() const {
+        const auto& presets = DrivingPresets();
+        return presets[size_t(std::clamp(tune_.preset, 0, int(presets.size()) - 1))];
+    }
+
 public:
     explicit BulletTrack(int cars)
         : dispatcher_(&config_),
@@ -319,9 +326,8 @@ public:
             const float steer =
                 c.driver.Steer(route_, Vec3(o.x(), o.y(), o.z()), Vec3(f.x(), f.y(), f.z()));
             const float kmh = float(c.body->getLinearVelocity().dot(f)) * 3.6f;
-            // The game's lock: narrowing with speed.
-            const float lock = tune_.steerAngle + (tune_.steerAngleAtSpeed - tune_.steerAngle) *
-                                                      Clamp01(std::fabs(kmh) / tune_.maxSpeed);
+            // The game's lock: narrowing with speed as the car's own preset has it.
+            const float lock = SteerLock(tune_, Preset(), std::fabs(kmh) / 3.6f);
             const float force = CruiseThrottle(kmh) * kDriveForce;
             for (int w = 0; w < 4; ++w) {
                 c.vehicle->applyEngineForce(w >= 2 ? force * 0.5f : 0.0f, w);
