@@ -136,7 +136,7 @@ void WireCourse(World& world, const RaceData& race, GameplayManager& hub, const 
 constexpr float kRaceCaption = 48.0f;
 
 void BuildCountdown(const UiKit& ui, GameObject& canvas, GameplayManager& hub, int countMax) {
-    GameObject& group = ui.Element("CountDownUI", canvas, {0.5f, 0.5f}, {0, 120}, {600, 400});
+    GameObject& group = ui.Element("CountDownUI", canvas, {0.5f, 0.5f}, {0, 60}, {600, 400});
     hub.CountDownUI.clear();
     for (int i = 0; i <= countMax; ++i) {
         GameObject& panel = ui.Element("CountDown" + std::to_string(i), group, {0.5f, 0.5f}, {0, 0}, {600, 400}, false);
@@ -161,9 +161,9 @@ void BuildBanner(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
 void BuildObjective(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     if (!hub.ObjectivesTag) {
         GameObject& tag = ui.Panel("ObjectivesTag", canvas,
-                                   {.anchor = {0.5f, 1}, .offset = {0, -190}, .size = {900, 90}, .active = false});
+                                   {.anchor = {0.5f, 1}, .offset = {0, -222}, .size = {900, 60}, .active = false});
         hub.ObjectivesTag = &tag;
-        hub.ObjectiveLabel = &ui.Label("ObjectiveLabel", tag, {.size = {880, 80}});
+        hub.ObjectiveLabel = &ui.Label("ObjectiveLabel", tag, {.size = {880, 56}});
     }
     if (!hub.ScoreNotification) {
         GameObject& bonus = ui.Panel("ScoreNotification", canvas, {.offset = {0, 220}, .size = {700, 100}, .active = false});
