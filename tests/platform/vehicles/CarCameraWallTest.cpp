@@ -2,6 +2,8 @@
 // place, out again gently once clear; what is not in its mask (other cars) changes nothing.
 #include <gtest/gtest.h>
 
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicles/Camera.h"
