@@ -3,6 +3,7 @@
 // with its screen, and turns the objective's off-screen arrow toward the route's next turn.
 #include <gtest/gtest.h>
 
+#include "missions/OWMissionManager.h"
 #include "platform/Render.h"
 #include "platform/vehicles/Camera.h"
 #include "platform/vehicles/IndicatorRenderer.h"
