@@ -1,6 +1,7 @@
 // streetline: the game's executable. In a window by default; headless it runs a script, the
 // demo script, or a number of frames against a scene. Options: platform/script/HeadlessOptions.h; the script
 // language: docs/SCRIPTS.md.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -25,8 +26,15 @@ namespace {
 
 constexpr float kFrameLength = sl::ScriptRunner::kDefaultFrameLength;
 
+// Window-only options, taken off the command line before the shared parser sees it.
+constexpr const char* kFrameStats = "--frame-stats";
+
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "streetline: %s\n%s", why.c_str(), sl::HeadlessUsage());
+    std::fprintf(stderr,
+                 "streetline: %s\n%s"
+                 "in a window or a --screenshot run, --frame-stats prints the frame times to "
+                 "stdout once a second and a summary at the end\n",
+                 why.c_str(), sl::HeadlessUsage());
     return 2;
 }
 
@@ -39,14 +47,19 @@ std::string SceneList(sl::World& world) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const sl::ParsedOptions parsed =
-        sl::ParseHeadlessOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto statsFlag = std::find(args.begin(), args.end(), kFrameStats);
+    const bool frameStats = statsFlag != args.end();
+    if (frameStats) args.erase(statsFlag);
+    const sl::ParsedOptions parsed = sl::ParseHeadlessOptions(args);
     if (!parsed.options) return Usage(parsed.error);
     const sl::HeadlessOptions& opt = *parsed.options;
     if (opt.help) {
         std::fputs(sl::HeadlessUsage(), stdout);
         return 0;
     }
+    if (frameStats && !opt.window && !opt.hasWindowQuery)
+        return Usage(std::string(kFrameStats) + " measures the window, not --headless");
     if (opt.hasWindowQuery) {
 #ifdef STREETLINE_WITH_WINDOW
         return sl::frontend::CanOpenWindow() ? 0 : 1;
@@ -100,6 +113,7 @@ int main(int argc, char** argv) {
         w.fullscreen = opt.fullscreen;
         w.screenshot = opt.screenshot;
         w.frames = opt.frames;
+        w.frameStats = frameStats;
         if (script.empty()) {
             code = sl::frontend::RunWindow(world, w);
         } else {

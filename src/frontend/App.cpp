@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <string>
 
+#include "frontend/FrameStats.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Screenshot.h"
@@ -28,6 +28,11 @@ namespace sl::frontend {
 
 namespace {
 
+float MsBetween(Uint64 from, Uint64 to) {
+    return static_cast<float>(static_cast<double>(to - from) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
 ViewCamera ViewFrom(World& world, float aspect) {
     ViewCamera v;
     if (Camera* cam = Camera::Main(world)) {
@@ -44,20 +49,6 @@ ViewCamera ViewFrom(World& world, float aspect) {
     }
     return v;
 }
-
-struct FrameTimes {
-    std::deque<float> ms;
-    void Add(float v) {
-        ms.push_back(v);
-        if (ms.size() > 240) ms.pop_front();
-    }
-    float Average() const {
-        if (ms.empty()) return 0;
-        float s = 0;
-        for (float v : ms) s += v;
-        return s / static_cast<float>(ms.size());
-    }
-};
 
 // With no display reachable SDL falls back to its offscreen driver, which opens "windows" that
 // nobody sees. That is what a capture wants, but a player would wait forever in front of
@@ -105,11 +96,12 @@ struct GameWindow::Impl {
     std::unique_ptr<GlRenderer> renderer;
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<SoundOutput> sound;
-    FrameTimes times;
+    FrameStats stats;
     bool showTimes = false;
     bool fullscreen = false;
     bool closed = false;
-    Uint64 last = 0;
+    Uint64 last = 0;     // the start of the last frame: the world steps by the time since
+    Uint64 lastEnd = 0;  // the end of the last frame: a frame's length in the stats
     int width = 0, height = 0;
 
     ~Impl() {
@@ -130,10 +122,11 @@ struct GameWindow::Impl {
 GameWindow::GameWindow(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 GameWindow::~GameWindow() {
+    impl_->stats.PrintSummary();
     impl_->world.Prefs().Close();
 }
 
-float GameWindow::AverageFrameMs() const { return impl_->times.Average(); }
+float GameWindow::AverageFrameMs() const { return impl_->stats.Recent().frame; }
 
 bool GameWindow::Open(const WindowOptions& opt) {
     Impl& m = *impl_;
@@ -190,7 +183,8 @@ bool GameWindow::Open(const WindowOptions& opt) {
     m.sound = std::make_unique<SoundOutput>();
     if (!opt.sound || !m.sound->Open()) m.world.GetLog().Write("Sound: no audio device, playing silent");
     SDL_StartTextInput();
-    m.last = SDL_GetPerformanceCounter();
+    if (opt.frameStats) m.stats.StartPrinting(stdout);
+    m.last = m.lastEnd = SDL_GetPerformanceCounter();
     return true;
 }
 
@@ -229,7 +223,11 @@ bool GameWindow::Frame(float dtOverride) {
     const float dt = dtOverride >= 0 ? dtOverride : real;
     GetScreenSize(world) = ScreenSize{static_cast<float>(m.width), static_cast<float>(m.height)};
     m.input->BeforeStep();
+    FrameSample sample;
+    const Uint64 stepStart = SDL_GetPerformanceCounter();
     world.Step(dt);
+    const Uint64 stepped = SDL_GetPerformanceCounter();
+    sample.step = MsBetween(stepStart, stepped);
     m.sound->Update(world);
     // The pause menu freezes the car at its speed; its engine falls silent with the rest.
     GameObject* player = GetAudio(world).IsPaused() ? nullptr : world.FindWithTag("Player");
@@ -237,7 +235,10 @@ bool GameWindow::Frame(float dtOverride) {
     m.sound->SetEngine(vc ? vc->GetSpeed() : 0.0f, vc && vc->IsEngineRunning());
 
     const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
+    const Uint64 sceneStart = SDL_GetPerformanceCounter();
     m.renderer->Draw(world, ViewFrom(world, aspect), m.width, m.height);
+    const Uint64 sceneEnd = SDL_GetPerformanceCounter();
+    sample.scene = MsBetween(sceneStart, sceneEnd);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -253,17 +254,29 @@ bool GameWindow::Frame(float dtOverride) {
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs);
         ImGui::SetWindowFontScale(std::max(0.4f * ui, 0.2f));
-        const float avg = m.times.Average();
-        ImGui::Text("frame %.2f ms (%.0f fps)", avg, avg > 0 ? 1000.0f / avg : 0.0f);
+        const FrameSample avg = m.stats.Recent();
+        ImGui::Text("frame %.2f ms (%.0f fps)", avg.frame, avg.frame > 0 ? 1000.0f / avg.frame : 0.0f);
+        ImGui::Text("step %.2f, scene %.2f, ui %.2f, finish %.2f ms", avg.step, avg.scene, avg.ui,
+                    avg.finish);
         ImGui::Text("draw calls %d, shapes %d, objects %zu", m.renderer->Stats().drawCalls,
                     m.renderer->Stats().instances, world.ObjectCount());
         ImGui::End();
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    const Uint64 uiEnd = SDL_GetPerformanceCounter();
+    sample.ui = MsBetween(sceneEnd, uiEnd);
     glFinish();
-    m.times.Add(real * 1000.0f);
     if (m.opt.screenshot.empty()) SDL_GL_SwapWindow(m.window);
+    const Uint64 end = SDL_GetPerformanceCounter();
+    sample.finish = MsBetween(uiEnd, end);
+    sample.frame = MsBetween(m.lastEnd, end);
+    m.lastEnd = end;
+    sample.drawCalls = m.renderer->Stats().drawCalls;
+    sample.shapes = m.renderer->Stats().instances;
+    sample.objects = world.ObjectCount();
+    m.stats.SetClock(static_cast<double>(end) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    m.stats.Add(sample);
     return !world.QuitRequested();
 }
 

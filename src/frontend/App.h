@@ -22,6 +22,8 @@ struct WindowOptions {
     std::string screenshot;
     int frames = 0;
     bool showFrameTime = false;
+    // Print the frame-time numbers to stdout once a second and a summary when the window goes.
+    bool frameStats = false;
     bool sound = true;
 };
 
