@@ -584,20 +584,8 @@ float RunsWidth(const std::vector<TextRun>& runs, const Layout& f, float size) {
 void DrawRuns(ImDrawList* dl, std::vector<TextRun> runs, const Layout& f, float size,
               TextAnchor align, ImVec2 boxMin, ImVec2 boxMax, float alpha, float runScale) {
     for (auto& r : runs) r.size *= runScale;
-    // Split the runs into lines at '\n'.
-    std::vector<std::vector<TextRun>> lines(1);
-    for (const auto& r : runs) {
-        size_t start = 0;
-        while (true) {
-            const size_t nl = r.text.find('\n', start);
-            TextRun piece = r;
-            piece.text = r.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!piece.text.empty()) lines.back().push_back(piece);
-            if (nl == std::string::npos) break;
-            lines.emplace_back();
-            start = nl + 1;
-        }
-    }
+    // The same lines the engine measures the text by.
+    const std::vector<std::vector<TextRun>> lines = SplitLines(runs);
     const float lineH = size * kLineHeight;
     const float totalH = lineH * static_cast<float>(lines.size());
     const int a = static_cast<int>(align);
