@@ -63,19 +63,21 @@ TEST(CheckConnection, ProbesARealServerThroughTheWorker) {
         std::string url;
         bool connected;
         const char* logged;
+        bool waits;  // the answer cannot come within a frame: the frames must go on meanwhile
     } cases[] = {
-        {"a server that answers", answers.Url(), true, "Connection check: online"},
+        {"a server that answers", answers.Url(), true, "Connection check: online", false},
         {"a closed port", "http://127.0.0.1:" + std::to_string(LocalHttpServer::ClosedPort()) + "/", false,
-         "Connection check: offline (connection error"},
-        {"a server that never answers", silent.Url(), false, "Connection check: offline (timed out)"},
-        {"a server that answers 503", failing.Url(), false, "Connection check: offline (HTTP 503)"},
+         "Connection check: offline (connection error", false},
+        {"a server that never answers", silent.Url(), false, "Connection check: offline (timed out)", true},
+        {"a server that answers 503", failing.Url(), false, "Connection check: offline (HTTP 503)", false},
     };
     for (const auto& c : cases) {
         ProbeScene s(c.url, 0.5f, [](WebClient& web) { web.mode = WebMode::Network; });
         EXPECT_TRUE(s.check->IsProbing()) << c.name;
         const int frames = s.StepUntilAnswered();
         ASSERT_EQ(s.check->probes, 1) << c.name;
-        EXPECT_GT(frames, 1) << c.name << ": frames kept stepping while the probe was out";
+        // A local answer may come back within the first frame; a time-out cannot.
+        if (c.waits) EXPECT_GT(frames, 1) << c.name << ": frames kept stepping while the probe was out";
         EXPECT_EQ(s.check->isConnected, c.connected) << c.name;
         EXPECT_EQ(s.Status(), c.connected ? s.check->connectedColor : s.check->disconnectedColor) << c.name;
         EXPECT_EQ(s.Shown("connectingIndicator"), !c.connected) << c.name;
