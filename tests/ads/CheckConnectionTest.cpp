@@ -77,7 +77,9 @@ TEST(CheckConnection, ProbesARealServerThroughTheWorker) {
         const int frames = s.StepUntilAnswered();
         ASSERT_EQ(s.check->probes, 1) << c.name;
         // A local answer may come back within the first frame; a time-out cannot.
-        if (c.waits) EXPECT_GT(frames, 1) << c.name << ": frames kept stepping while the probe was out";
+        if (c.waits) {
+            EXPECT_GT(frames, 1) << c.name << ": frames kept stepping while the probe was out";
+        }
         EXPECT_EQ(s.check->isConnected, c.connected) << c.name;
         EXPECT_EQ(s.Status(), c.connected ? s.check->connectedColor : s.check->disconnectedColor) << c.name;
         EXPECT_EQ(s.Shown("connectingIndicator"), !c.connected) << c.name;
