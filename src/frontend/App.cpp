@@ -255,11 +255,13 @@ bool GameWindow::Frame(float dtOverride) {
                          ImGuiWindowFlags_NoInputs);
         ImGui::SetWindowFontScale(std::max(0.4f * ui, 0.2f));
         const FrameSample avg = m.stats.Recent();
-        ImGui::Text("frame %.2f ms (%.0f fps)", avg.frame, avg.frame > 0 ? 1000.0f / avg.frame : 0.0f);
+        ImGui::Text("frame %.2f ms (%.0f fps)", avg.frame,
+                    avg.frame > 0 ? 1000.0f / avg.frame : 0.0f);
         ImGui::Text("step %.2f, scene %.2f, ui %.2f, finish %.2f ms", avg.step, avg.scene, avg.ui,
                     avg.finish);
-        ImGui::Text("draw calls %d, shapes %d, objects %zu", m.renderer->Stats().drawCalls,
-                    m.renderer->Stats().instances, world.ObjectCount());
+        const RenderStats& r = m.renderer->Stats();
+        ImGui::Text("draw calls %d, shapes %d (%d out of view, %d hidden), objects %zu",
+                    r.drawCalls, r.instances, r.culled, r.hidden, world.ObjectCount());
         ImGui::End();
     }
     ImGui::Render();
@@ -274,6 +276,8 @@ bool GameWindow::Frame(float dtOverride) {
     m.lastEnd = end;
     sample.drawCalls = m.renderer->Stats().drawCalls;
     sample.shapes = m.renderer->Stats().instances;
+    sample.culled = m.renderer->Stats().culled;
+    sample.hidden = m.renderer->Stats().hidden;
     sample.objects = world.ObjectCount();
     m.stats.SetClock(static_cast<double>(end) / static_cast<double>(SDL_GetPerformanceFrequency()));
     m.stats.Add(sample);

@@ -26,11 +26,15 @@ FrameSample Mean(const Samples& samples) {
     // Counts are the latest frame's: they say what is on screen now.
     m.drawCalls = samples.back().drawCalls;
     m.shapes = samples.back().shapes;
+    m.culled = samples.back().culled;
+    m.hidden = samples.back().hidden;
     m.objects = samples.back().objects;
     return m;
 }
 
-float Fps(float ms) { return ms > 0 ? 1000.0f / ms : 0.0f; }
+float Fps(float ms) {
+    return ms > 0 ? 1000.0f / ms : 0.0f;
+}
 
 }  // namespace
 
@@ -51,7 +55,9 @@ void FrameStats::Add(const FrameSample& s) {
     }
 }
 
-FrameSample FrameStats::Recent() const { return Mean(recent_); }
+FrameSample FrameStats::Recent() const {
+    return Mean(recent_);
+}
 
 void FrameStats::StartPrinting(std::FILE* out, double interval) {
     out_ = out;
@@ -83,14 +89,13 @@ std::string FrameStats::Summary() const {
     const std::vector<float> frames = column(&FrameSample::frame);
     const float median = Percentile(frames, 50);
     char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "%zu frames, median %.2f ms (%.1f fps), 95th percentile %.2f ms; medians: "
-                  "step %.2f ms, scene %.2f ms, ui %.2f ms, finish %.2f ms",
-                  all_.size(), median, Fps(median), Percentile(frames, 95),
-                  Percentile(column(&FrameSample::step), 50),
-                  Percentile(column(&FrameSample::scene), 50),
-                  Percentile(column(&FrameSample::ui), 50),
-                  Percentile(column(&FrameSample::finish), 50));
+    std::snprintf(
+        buf, sizeof buf,
+        "%zu frames, median %.2f ms (%.1f fps), 95th percentile %.2f ms; medians: "
+        "step %.2f ms, scene %.2f ms, ui %.2f ms, finish %.2f ms",
+        all_.size(), median, Fps(median), Percentile(frames, 95),
+        Percentile(column(&FrameSample::step), 50), Percentile(column(&FrameSample::scene), 50),
+        Percentile(column(&FrameSample::ui), 50), Percentile(column(&FrameSample::finish), 50));
     return buf;
 }
 
@@ -98,9 +103,9 @@ std::string FrameStats::Describe(const FrameSample& a) {
     char buf[256];
     std::snprintf(buf, sizeof buf,
                   "frame %.2f ms (%.1f fps), step %.2f ms, scene %.2f ms, ui %.2f ms, finish "
-                  "%.2f ms, draw calls %d, shapes %d, objects %zu",
+                  "%.2f ms, draw calls %d, shapes %d, out of view %d, hidden %d, objects %zu",
                   a.frame, Fps(a.frame), a.step, a.scene, a.ui, a.finish, a.drawCalls, a.shapes,
-                  a.objects);
+                  a.culled, a.hidden, a.objects);
     return buf;
 }
 

@@ -22,7 +22,9 @@ struct FrameSample {
     float ui = 0;      // building and handing over the UI
     float finish = 0;  // waiting for GL to finish the picture, and presenting it
     int drawCalls = 0;
-    int shapes = 0;    // instances drawn
+    int shapes = 0;  // instances drawn
+    int culled = 0;  // instances left out, outside the view
+    int hidden = 0;  // instances left out, behind nearer ones
     size_t objects = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 
 #include "platform/Render.h"
 #include "platform/World.h"
+#include "platform/media/Animation.h"
+#include "platform/physics/RigidBody.h"
 
 namespace sl::frontend {
 
@@ -65,6 +68,13 @@ unsigned Compile(GLenum type, const char* src) {
     return s;
 }
 
+// Closed meshes wind their triangles counter-clockwise seen from outside (by the right-hand
+// rule, as glm's look-at and perspective expect); the projection's mirrored X turns that
+// clockwise on screen, so the renderer culls with glFrontFace(GL_CW).
+void FlipWinding(std::vector<uint32_t>& idx) {
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) std::swap(idx[i + 1], idx[i + 2]);
+}
+
 // Vertex layout: position xyz, normal xyz.
 void AddQuad(std::vector<float>& v, std::vector<uint32_t>& idx, Vec3 a, Vec3 b, Vec3 c, Vec3 d,
              Vec3 n) {
@@ -101,7 +111,7 @@ void SphereMesh(std::vector<float>& v, std::vector<uint32_t>& idx) {
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segs; ++s) {
             const uint32_t a = r * (segs + 1) + s, b = a + segs + 1;
-            idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
         }
 }
 
@@ -124,9 +134,34 @@ void CylinderMesh(std::vector<float>& v, std::vector<uint32_t>& idx, int axis, b
         if (!cone)
             AddQuad(v, idx, P(0, 0, 0.5f), P(c0, s0, 0.5f), P(c1, s1, 0.5f), P(0, 0, 0.5f), up);
     }
+    // Along Y the axes swap places, a mirror image of the X layout: turn its triangles back.
+    if (axis == 1) FlipWinding(idx);
 }
 
 constexpr int kShapeCount = 6;
+constexpr int kPlane = static_cast<int>(Shape::Plane);
+constexpr int kBox = static_cast<int>(Shape::Box);
+// A static chunk holds at most this many shapes, spread over at most this many metres, so one
+// outside the view is left out without taking much that is inside with it.
+constexpr int kChunkShapes = 32;
+constexpr float kChunkReach = 60.0f;
+// Static chunks nearer than this are drawn and hide what is behind them; farther ones are
+// drawn unless wholly behind boxes of the near ones.
+constexpr float kOccluderReach = 100.0f;
+enum Verdict : uint8_t { kLeftOut, kDrawn, kDrawnBothSides, kFar };
+
+glm::mat4 ModelOf(const float* m) { return glm::make_mat4(m); }
+
+// The instance attributes (model matrix columns, colour) of the bound instance buffer, from a
+// byte offset: GL 3.3 has no base instance, so a run of a static buffer starts here instead.
+void PointInstances(size_t offset, size_t stride) {
+    for (int c = 0; c < 4; ++c) {
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(offset + c * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset + 16 * sizeof(float)));
+}
 
 }  // namespace
 
@@ -137,41 +172,44 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         glDeleteBuffers(1, &m.instanceVbo);
+        glDeleteBuffers(1, &m.staticVbo);
         glDeleteVertexArrays(1, &m.vao);
+        glDeleteVertexArrays(1, &m.staticVao);
     }
     if (program_) glDeleteProgram(program_);
 }
 
 void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& verts,
                            const std::vector<uint32_t>& idx) {
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)),
                  verts.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
                  idx.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<int>(idx.size());
     glGenBuffers(1, &m.instanceVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(2 + c);
-        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
-        glVertexAttribDivisor(2 + c, 1);
+    glGenBuffers(1, &m.staticVbo);
+    // Two vertex arrays on the same mesh: one reads the frame's instances, one the static ones.
+    for (auto [vao, instances] : {std::pair{&m.vao, m.instanceVbo}, {&m.staticVao, m.staticVbo}}) {
+        glGenVertexArrays(1, vao);
+        glBindVertexArray(*vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        for (int a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        PointInstances(0, sizeof(Instance));
     }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(16 * sizeof(float)));
-    glVertexAttribDivisor(6, 1);
     glBindVertexArray(0);
 }
 
@@ -200,8 +238,10 @@ bool GlRenderer::Init() {
     locFog_ = glGetUniformLocation(program_, "uFog");
 
     meshes_.resize(kShapeCount);
-    batches_.resize(kShapeCount);
+    oneSided_.resize(kShapeCount);
+    bothSides_.resize(kShapeCount);
     translucent_.resize(kShapeCount);
+    static_.resize(kShapeCount);
     for (int s = 0; s < kShapeCount; ++s) {
         std::vector<float> v;
         std::vector<uint32_t> i;
@@ -218,41 +258,156 @@ bool GlRenderer::Init() {
     return true;
 }
 
-void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height) {
-    stats_ = {};
-    for (auto& b : batches_) b.clear();
-    for (auto& b : translucent_) b.clear();
+// ---- Gathering the frame's shapes ----------------------------------------------------------
+
+namespace {
+
+void MakeInstance(const GameObject& o, const MeshRenderer& r, float* model, float* color) {
+    const Transform& t = o.GetTransform();
+    const glm::mat4 m = glm::translate(glm::mat4(1), t.GetPosition()) *
+                        glm::mat4_cast(t.GetRotation()) *
+                        glm::scale(glm::mat4(1), t.GetLossyScale() * r.size);
+    std::memcpy(model, glm::value_ptr(m), 16 * sizeof(float));
+    const Color base = r.material ? r.material->GetColor("_Color") : Color::White();
+    color[0] = base.r * r.tint.r;
+    color[1] = base.g * r.tint.g;
+    color[2] = base.b * r.tint.b;
+    color[3] = base.a * r.tint.a;
+}
+
+}  // namespace
+
+void GlRenderer::Collect(World& world, const ViewVolume& view) {
+    for (auto* batches : {&oneSided_, &bothSides_, &translucent_})
+        for (auto& b : *batches) b.clear();
+    if (&world != world_ || !options_.staticBuffers) {
+        tracked_.clear();
+        for (StaticBatch& b : static_) b.dirty = b.dirty || !b.instances.empty();
+        world_ = &world;
+    }
+    ++frame_;
+    uint32_t order = 0;
     for (GameObject* o : world.Objects()) {
         if (!o->IsLive()) continue;
         for (const auto& c : o->Components()) {
-            auto* r = dynamic_cast<MeshRenderer*>(c.get());
+            const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
             if (!r || !r->IsEnabled()) continue;
-            const Transform& t = o->GetTransform();
-            const glm::mat4 model = glm::translate(glm::mat4(1), t.GetPosition()) *
-                                    glm::mat4_cast(t.GetRotation()) *
-                                    glm::scale(glm::mat4(1), t.GetLossyScale() * r->size);
-            Instance inst;
-            std::memcpy(inst.model, glm::value_ptr(model), sizeof(inst.model));
-            const Color base = r->material ? r->material->GetColor("_Color") : Color::White();
-            inst.color[0] = base.r * r->tint.r;
-            inst.color[1] = base.g * r->tint.g;
-            inst.color[2] = base.b * r->tint.b;
-            inst.color[3] = base.a * r->tint.a;
             const int s = static_cast<int>(r->shape);
-            if (s < 0 || s >= kShapeCount || inst.color[3] <= 0.0f) continue;
-            (inst.color[3] < 1.0f ? translucent_ : batches_)[s].push_back(inst);
+            if (s < 0 || s >= kShapeCount) continue;
+            Instance inst;
+            MakeInstance(*o, *r, inst.model, inst.color);
+            if (inst.color[3] <= 0.0f) continue;
+            ++order;
+            if (inst.color[3] < 1.0f) {
+                if (options_.outsideView && !view.MayShow(ModelOf(inst.model)))
+                    ++stats_.culled;
+                else
+                    translucent_[s].push_back(inst);
+            } else if (options_.staticBuffers) {
+                Track(*o, *r, s, inst, order, view);
+            } else {
+                Submit(s, inst, view);
+            }
         }
     }
+    // What was not drawn this frame is gone, hidden, disabled or see-through now.
+    for (auto it = tracked_.begin(); it != tracked_.end();) {
+        if (it->second.seen == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.inStatic) static_[it->second.shape].dirty = true;
+        it = tracked_.erase(it);
+    }
+}
 
-    glViewport(0, 0, width, height);
-    glEnable(GL_DEPTH_TEST);
-    // No face culling: generated shapes are closed and the depth test hides their backs.
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    const Vec3 fog{0.62f, 0.72f, 0.84f};
-    glClearColor(fog.x, fog.y, fog.z, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void GlRenderer::Track(const GameObject& o, const MeshRenderer& r, int s, const Instance& inst,
+                       uint32_t order, const ViewVolume& view) {
+    Tracked& t = tracked_[&r];
+    if (t.seen == 0 || t.serial != o.Serial()) {
+        // New, or a new renderer where a destroyed one lived.
+        if (t.inStatic) static_[t.shape].dirty = true;
+        t = Tracked{};
+        t.serial = o.Serial();
+        // Bodies and animations move as they please: a car waiting at a junction would move
+        // in and out of the static buffers, uploading them every time.
+        t.mayStay = !o.GetComponentInParent<RigidBody>() && !o.GetComponentInParent<Animation>();
+        t.inst = inst;
+        t.shape = s;
+    } else if (t.shape != s || std::memcmp(&t.inst, &inst, sizeof inst) != 0) {
+        if (t.inStatic) static_[t.shape].dirty = true;
+        t.inStatic = false;
+        t.inst = inst;
+        t.shape = s;
+        t.stable = 0;
+    } else if (t.stable < kSettleFrames) {
+        ++t.stable;
+    }
+    t.seen = frame_;
+    t.order = order;
+    // A mirrored shape turns its faces inside out; it stays in the frame's upload, both sides.
+    if (!t.inStatic && t.mayStay && t.stable >= kSettleFrames &&
+        glm::determinant(glm::mat3(ModelOf(inst.model))) > 0) {
+        t.inStatic = true;
+        static_[s].dirty = true;
+    }
+    if (!t.inStatic) Submit(s, inst, view);
+}
 
+void GlRenderer::Submit(int s, const Instance& inst, const ViewVolume& view) {
+    const glm::mat4 m = ModelOf(inst.model);
+    if (options_.outsideView && !view.MayShow(m)) {
+        ++stats_.culled;
+        return;
+    }
+    // Planes are one quad, seen from both sides; a mirrored shape winds the other way.
+    const bool both = !options_.backFaces || s == kPlane ||
+                      glm::determinant(glm::mat3(m)) <= 0 || view.SeesInside(m);
+    (both ? bothSides_ : oneSided_)[s].push_back(inst);
+}
+
+void GlRenderer::RebuildStatic(int s) {
+    StaticBatch& b = static_[s];
+    b.dirty = false;
+    b.instances.clear();
+    b.chunks.clear();
+    std::vector<const Tracked*> members;
+    for (const auto& [renderer, t] : tracked_)
+        if (t.inStatic && t.shape == s) members.push_back(&t);
+    // In the world's order, as they were drawn before they settled: the city's builder makes
+    // neighbours one after another, so runs of them make compact chunks.
+    std::sort(members.begin(), members.end(),
+              [](const Tracked* a, const Tracked* c) { return a->order < c->order; });
+    for (const Tracked* t : members) {
+        const Bounds bounds = Bounds::Of(ModelOf(t->inst.model));
+        const int index = static_cast<int>(b.instances.size());
+        b.instances.push_back(t->inst);
+        if (!b.chunks.empty() && b.chunks.back().count < kChunkShapes) {
+            Chunk& c = b.chunks.back();
+            Bounds joined = c.bounds;
+            joined.Add(bounds);
+            // It joins if the chunk grows no wider than the reach along any axis, or than what
+            // it or the chunk already spans there alone (a tall tower, a long road).
+            const glm::vec3 limit =
+                glm::max(glm::vec3(kChunkReach), glm::max(c.bounds.Extent(), bounds.Extent()));
+            if (glm::all(glm::lessThanEqual(joined.Extent(), limit))) {
+                c.bounds = joined;
+                ++c.count;
+                continue;
+            }
+        }
+        b.chunks.push_back({index, 1, bounds});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, meshes_[s].staticVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.instances.size() * sizeof(Instance)),
+                 b.instances.data(), GL_STATIC_DRAW);
+    ++uploads_;
+}
+
+// ---- Drawing -------------------------------------------------------------------------------
+
+void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height) {
+    stats_ = {};
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     // The world is +Z forward; glm's look-at is right-handed, so look along the camera's forward
     // and mirror X to keep +X on the right of the screen.
@@ -262,6 +417,23 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
     glm::mat4 proj = glm::perspective(cam.fieldOfView * kDeg2Rad, aspect, cam.nearPlane, cam.farPlane);
     proj = glm::scale(proj, Vec3(-1, 1, 1));
     const glm::mat4 viewProj = proj * view;
+    const ViewVolume volume(viewProj, cam.position,
+                            ViewVolume::NearRadius(cam.nearPlane, cam.fieldOfView, aspect));
+
+    Collect(world, volume);
+    for (int s = 0; s < kShapeCount; ++s)
+        if (static_[s].dirty) RebuildStatic(s);
+
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glFrontFace(GL_CW);  // the mirrored projection: see the meshes
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    cullOn_ = false;
+    glDisable(GL_BLEND);
+    const Vec3 fog{0.62f, 0.72f, 0.84f};
+    glClearColor(fog.x, fog.y, fog.z, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glUseProgram(program_);
     glUniformMatrix4fv(locViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -269,38 +441,140 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
     glUniform3f(locSun_, sun.x, sun.y, sun.z);
     glUniform3f(locEye_, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(locFog_, fog.x, fog.y, fog.z);
-    DrawBatches(batches_);
-    // See-through shapes (zone rings, glass) go over everything solid, blended. Their depth
-    // goes in first, so only the nearest face of each blends: without culling a box's back
-    // would blend too and read twice as dense. They are few, so no sorting.
+    // Shape by shape, the static ones (made first, as a rule) before the rest, as they were
+    // drawn before they settled.
+    GatherStatic(volume, viewProj, cam);
+    for (int s = 0; s < kShapeCount; ++s) {
+        DrawStatic(s);
+        SetBothSides(false);
+        DrawList(s, oneSided_[s]);
+        SetBothSides(true);
+        DrawList(s, bothSides_[s]);
+    }
+    // See-through shapes (zone rings, glass) go over everything solid, blended, from both
+    // sides: the camera drives through the rings. Their depth goes in first, so only the
+    // nearest face of each blends: a box's back would blend too and read twice as dense.
+    // They are few, so no sorting.
+    SetBothSides(true);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    DrawBatches(translucent_);
+    DrawBatches(translucent_, false);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    DrawBatches(translucent_);
+    DrawBatches(translucent_, true);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
+
+    for (const StaticBatch& b : static_)
+        stats_.staticInstances += static_cast<int>(b.instances.size());
+    stats_.staticUploads = uploads_;
 }
 
-void GlRenderer::DrawBatches(const std::vector<std::vector<Instance>>& batches) {
+void GlRenderer::SetBothSides(bool both) {
+    const bool cull = options_.backFaces && !both;
+    if (cull == cullOn_) return;
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    cullOn_ = cull;
+}
+
+void GlRenderer::GatherStatic(const ViewVolume& view, const glm::mat4& viewProj,
+                              const ViewCamera& cam) {
+    runs_.clear();
+    if (options_.hidden) occlusion_.Begin(viewProj, cam.nearPlane);
+    // What is in the view, and of that what is near: the near boxes are what hides the rest.
     for (int s = 0; s < kShapeCount; ++s) {
-        const auto& batch = batches[s];
-        if (batch.empty()) continue;
-        const Mesh& m = meshes_[s];
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(Instance)),
-                     batch.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.size()));
-        ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(batch.size());
+        StaticBatch& b = static_[s];
+        for (Chunk& c : b.chunks) {
+            if (options_.outsideView && !view.MayShow(c.bounds)) {
+                c.verdict = kLeftOut;
+                stats_.culled += c.count;
+                continue;
+            }
+            bool inside = s == kPlane;
+            if (!inside && view.SeesInside(c.bounds))
+                for (int i = c.first; i < c.first + c.count && !inside; ++i)
+                    inside = view.SeesInside(ModelOf(b.instances[static_cast<size_t>(i)].model));
+            c.verdict = inside ? kDrawnBothSides : kDrawn;
+            if (!options_.hidden || inside) continue;
+            const glm::vec3 gap = glm::max(glm::max(c.bounds.min - cam.position,
+                                                    cam.position - c.bounds.max),
+                                           glm::vec3(0));
+            if (glm::dot(gap, gap) > kOccluderReach * kOccluderReach) {
+                c.verdict = kFar;
+            } else if (s == kBox) {
+                for (int i = c.first; i < c.first + c.count; ++i)
+                    occlusion_.AddOccluder(ModelOf(b.instances[static_cast<size_t>(i)].model));
+            }
+        }
     }
+    // In the buffers' order, as they were drawn before they settled.
+    for (int s = 0; s < kShapeCount; ++s)
+        for (Chunk& c : static_[s].chunks) {
+            if (c.verdict == kFar) {
+                if (occlusion_.Hides(c.bounds)) {
+                    c.verdict = kLeftOut;
+                    stats_.hidden += c.count;
+                    continue;
+                }
+                c.verdict = kDrawn;
+            }
+            if (c.verdict != kLeftOut) AddRun({s, c.first, c.count, c.verdict == kDrawnBothSides});
+        }
+}
+
+void GlRenderer::AddRun(const Run& r) {
+    // Neighbours in a buffer that are drawn alike go in one call.
+    if (!runs_.empty()) {
+        Run& last = runs_.back();
+        if (last.shape == r.shape && last.both == r.both && last.first + last.count == r.first) {
+            last.count += r.count;
+            return;
+        }
+    }
+    runs_.push_back(r);
+}
+
+void GlRenderer::DrawStatic(int s) {
+    const Mesh& m = meshes_[s];
+    bool bound = false;
+    for (const Run& r : runs_) {
+        if (r.shape != s) continue;
+        if (!bound) {
+            glBindVertexArray(m.staticVao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.staticVbo);
+            bound = true;
+        }
+        SetBothSides(r.both);
+        PointInstances(static_cast<size_t>(r.first) * sizeof(Instance), sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, r.count);
+        ++stats_.drawCalls;
+        stats_.instances += r.count;
+    }
+}
+
+void GlRenderer::DrawList(int s, const std::vector<Instance>& list, bool counted) {
+    if (list.empty()) return;
+    const Mesh& m = meshes_[s];
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)),
+                 list.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(list.size()));
+    ++stats_.drawCalls;
+    if (counted) stats_.instances += static_cast<int>(list.size());
+}
+
+void GlRenderer::DrawBatches(const Batches& batches, bool counted) {
+    for (int s = 0; s < kShapeCount; ++s) DrawList(s, batches[s], counted);
 }
 
 }  // namespace sl::frontend

@@ -2,15 +2,28 @@
 // Draws the world's MeshRenderers with flat shading from a camera, batched by shape with
 // instancing so a city of thousands of boxes is a handful of draw calls; see-through ones
 // (alpha below 1) are blended over the solid ones.
+//
+// A software GL spends most of a frame on triangles, so the renderer hands it as few as it can
+// without changing the picture: shapes outside the view are left out, and closed shapes drop
+// their back faces unless the camera may see inside them (it is in one, or the near plane cuts
+// one open). What stands still (the city: ground, roads, markings, buildings) goes into
+// per-shape buffers, uploaded again only when one of their shapes changes, and drawn from them
+// every frame in chunks of neighbours that are left out together when outside the view, or, far
+// away, when wholly behind the solid boxes of the near ones. The renderer tells what stands still
+// by itself, comparing each shape with the last frame's.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "frontend/Culling.h"
 #include "platform/Math.h"
 
 namespace sl {
 class World;
-}
+class MeshRenderer;
+class GameObject;
+}  // namespace sl
 
 namespace sl::frontend {
 
@@ -24,11 +37,28 @@ struct ViewCamera {
 
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;
+    int instances = 0;        // shapes drawn this frame
+    int culled = 0;           // shapes left out this frame: outside the view
+    int hidden = 0;           // shapes left out this frame: behind nearer solid boxes
+    int staticInstances = 0;  // shapes held in the static buffers now
+    int staticUploads = 0;    // static buffers uploaded since Init
+};
+
+// What the renderer may leave out; all on in the game. Off, it draws every shape, both sides,
+// from the frame's own upload: the picture the others must match.
+struct RenderOptions {
+    bool backFaces = true;      // cull back faces of closed shapes seen from outside
+    bool outsideView = true;    // leave out shapes outside the view
+    bool staticBuffers = true;  // keep shapes that stand still in buffers uploaded once
+    bool hidden = true;         // leave out far static chunks behind nearer solid boxes
 };
 
 class GlRenderer {
 public:
+    // A shape that has not changed for this many frames, and has no rigid body or animation
+    // above it, moves into the static buffers.
+    static constexpr int kSettleFrames = 30;
+
     GlRenderer();
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -41,25 +71,80 @@ public:
 
     void Draw(World& world, const ViewCamera& cam, int width, int height);
     const RenderStats& Stats() const { return stats_; }
+    void SetOptions(const RenderOptions& o) { options_ = o; }
+    const RenderOptions& Options() const { return options_; }
 
 private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+        unsigned staticVao = 0, staticVbo = 0;
         int indexCount = 0;
     };
     struct Instance {
         float model[16];
         float color[4];
     };
+    // One MeshRenderer as last drawn, found again by its address and its object's serial.
+    struct Tracked {
+        uint64_t serial = 0;
+        Instance inst{};
+        uint32_t seen = 0;   // the frame it was last drawn in
+        uint32_t order = 0;  // its place in the world's object order that frame
+        int shape = 0;
+        int stable = 0;        // frames it has been drawn unchanged
+        bool mayStay = false;  // no rigid body or animation on it or above it
+        bool inStatic = false;
+    };
+    // Neighbouring shapes in one static buffer, tested against the view together.
+    struct Chunk {
+        int first = 0, count = 0;
+        Bounds bounds;
+        uint8_t verdict = 0;  // this frame's: left out, drawn, drawn from both sides, far
+    };
+    struct StaticBatch {
+        std::vector<Instance> instances;
+        std::vector<Chunk> chunks;
+        bool dirty = false;
+    };
+    // Chunks of one static buffer drawn in one call.
+    struct Run {
+        int shape = 0, first = 0, count = 0;
+        bool both = false;
+    };
+    using Batches = std::vector<std::vector<Instance>>;
+
     void BuildMesh(Mesh& m, const std::vector<float>& verts, const std::vector<uint32_t>& idx);
+    void Collect(World& world, const ViewVolume& view);
+    void Track(const GameObject& o, const MeshRenderer& r, int shape, const Instance& inst,
+               uint32_t order, const ViewVolume& view);
+    void Submit(int shape, const Instance& inst, const ViewVolume& view);
+    void RebuildStatic(int shape);
+    // The runs of the static buffers to draw this frame: chunks in the view, by shape.
+    void GatherStatic(const ViewVolume& view, const glm::mat4& viewProj, const ViewCamera& cam);
+    void AddRun(const Run& r);
+    void DrawStatic(int shape);
+    // Uploads and draws a list; counted: it adds to the frame's shapes (the second pass over
+    // the see-through ones does not).
+    void DrawList(int shape, const std::vector<Instance>& list, bool counted = true);
+    void DrawBatches(const Batches& batches, bool counted);
+    void SetBothSides(bool both);
 
     unsigned program_ = 0;
     int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1;
     std::vector<Mesh> meshes_;
-    void DrawBatches(const std::vector<std::vector<Instance>>& batches);
+    RenderOptions options_;
 
-    std::vector<std::vector<Instance>> batches_;      // opaque, per shape
-    std::vector<std::vector<Instance>> translucent_;  // alpha below 1, drawn after them
+    Batches oneSided_;     // opaque, per shape, back faces culled
+    Batches bothSides_;    // opaque, per shape, drawn from both sides
+    Batches translucent_;  // alpha below 1, drawn after them, both sides
+    std::vector<StaticBatch> static_;
+    std::vector<Run> runs_;
+    OcclusionMap occlusion_;
+    std::unordered_map<const MeshRenderer*, Tracked> tracked_;
+    const World* world_ = nullptr;
+    uint32_t frame_ = 0;
+    int uploads_ = 0;
+    bool cullOn_ = false;
     RenderStats stats_;
     const char* error_ = "";
 };

@@ -68,20 +68,28 @@ TEST(FrameStats, PrintsALinePerIntervalAndASummaryOfEveryFrame) {
         for (int i = 0; i < n; ++i) {
             clock += ms / 1000.0;
             stats.SetClock(clock);  // the end of the frame
-            stats.Add({.frame = ms, .step = 1, .scene = 2, .ui = 3, .finish = 4, .shapes = 42});
+            stats.Add({.frame = ms,
+                       .step = 1,
+                       .scene = 2,
+                       .ui = 3,
+                       .finish = 4,
+                       .shapes = 42,
+                       .culled = 7,
+                       .hidden = 5});
         }
     };
     frames(32, 15.625f);  // to 0.5 s
     EXPECT_EQ(Lines(Slurp(out), "frame-stats:"), 0u) << "no line before a second has passed";
-    frames(16, 62.5f);    // to 1.5 s: a line at 1.0 s
-    frames(32, 31.25f);   // to 2.5 s: another at 2.0 s
+    frames(16, 62.5f);   // to 1.5 s: a line at 1.0 s
+    frames(32, 31.25f);  // to 2.5 s: another at 2.0 s
     stats.PrintSummary();
     const std::string text = Slurp(out);
     std::fclose(out);
 
     EXPECT_EQ(Lines(text, "frame-stats: "), 2u) << text;
     EXPECT_NE(text.find("frame-stats: 40 frames, frame 25.00 ms (40.0 fps), step 1.00 ms, scene "
-                        "2.00 ms, ui 3.00 ms, finish 4.00 ms, draw calls 0, shapes 42"),
+                        "2.00 ms, ui 3.00 ms, finish 4.00 ms, draw calls 0, shapes 42, out of "
+                        "view 7, hidden 5"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("frame-stats: 24 frames, frame 41.67 ms"), std::string::npos) << text;
@@ -103,9 +111,10 @@ StatsRun Streetline(const std::string& args) {
     fs::create_directories(dir);
     const std::string cmd = std::string(kChildWithoutLeakChecks) +
                             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" +
-                            sl::testing::StreetlineBinary().string() + "' " + args + " --profile '" +
-                            (dir / "p.db").string() + "' --screenshot '" + (dir / "s.png").string() +
-                            "' > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+                            sl::testing::StreetlineBinary().string() + "' " + args +
+                            " --profile '" + (dir / "p.db").string() + "' --screenshot '" +
+                            (dir / "s.png").string() + "' > '" + (dir / "out").string() + "' 2> '" +
+                            (dir / "err").string() + "'";
     const int rc = std::system(cmd.c_str());
     StatsRun r;
     r.code = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -133,7 +142,8 @@ TEST(FrameStats, TheFlagPrintsTheSummaryOfAnOffscreenCapture) {
 
 TEST(FrameStats, TheFlagIsRefusedHeadless) {
     const std::string bin = sl::testing::StreetlineBinary().string();
-    const int rc = std::system(("'" + bin + "' --headless --frame-stats --frames 1 > /dev/null 2>&1").c_str());
+    const int rc =
+        std::system(("'" + bin + "' --headless --frame-stats --frames 1 > /dev/null 2>&1").c_str());
     EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2) << "a usage error";
 }
 
