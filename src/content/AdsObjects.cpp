@@ -226,16 +226,13 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
                                          .color = check.disconnectedColor,
                                          .raycastTarget = false});
 
-    check.connectingIndicator = ui.Label("connectingIndicator", root,
-                                         {.term = "Connecting",
-                                          .anchor = {1, 1},
-                                          .offset = {-110, -142},
-                                          .size = {360, 44},
-                                          .fontSize = 28,
-                                          .align = TextAnchor::MiddleRight,
-                                          .active = false})
-                                    .GetGameObject()
-                                    .Ref();
+    // The connecting line and the offline badge take the same place beside the status dot.
+    const auto statusLine = [](const char* term) {
+        return LabelDef{.term = term, .anchor = {1, 1}, .offset = {-110, -142}, .size = {360, 44},
+                        .fontSize = 28, .align = TextAnchor::MiddleRight, .active = false};
+    };
+    check.connectingIndicator =
+        ui.Label("connectingIndicator", root, statusLine("Connecting")).GetGameObject().Ref();
 
     GameObject& popup = Popup(ui, "retryPopup", root, {1000, 460});
     ui.Label("RetryText", popup, {.term = "NoConnection", .offset = {0, 80}, .size = {900, 180}, .fontSize = 46});
@@ -245,16 +242,7 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
     // Offline play: a small badge beside the status dot instead of the popup.
     check.badge = data.offlineBadge;
     check.forcedOffline = data.forcedOffline;
-    check.offlineBadge = ui.Label("OfflineBadge", root,
-                                  {.term = "OfflineBadge",
-                                   .anchor = {1, 1},
-                                   .offset = {-110, -142},
-                                   .size = {360, 44},
-                                   .fontSize = 28,
-                                   .align = TextAnchor::MiddleRight,
-                                   .active = false})
-                             .GetGameObject()
-                             .Ref();
+    check.offlineBadge = ui.Label("OfflineBadge", root, statusLine("OfflineBadge")).GetGameObject().Ref();
     if (data.offlineBadge) {
         World* w = &world;
         check.adsAvailable = [w, data](bool online) {
