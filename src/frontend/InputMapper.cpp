@@ -20,7 +20,8 @@ std::optional<InputAction> ActionForScancode(SDL_Scancode code) {
         case SDL_SCANCODE_RIGHT: return InputAction::SteerRight;
         case SDL_SCANCODE_SPACE: return InputAction::Handbrake;
         case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_RSHIFT: return InputAction::Nitro;
+        case SDL_SCANCODE_N: return InputAction::Nitro;
+        case SDL_SCANCODE_RSHIFT: return InputAction::ShiftGear;
         case SDL_SCANCODE_ESCAPE: return InputAction::Pause;
         case SDL_SCANCODE_C: return InputAction::CameraChange;
         case SDL_SCANCODE_B: return InputAction::LookBack;
@@ -31,6 +32,16 @@ std::optional<InputAction> ActionForScancode(SDL_Scancode code) {
         case SDL_SCANCODE_PAGEDOWN: return InputAction::Descend;
         default: return std::nullopt;
     }
+}
+
+std::optional<InputAction> SecondActionForScancode(SDL_Scancode code) {
+    if (code == SDL_SCANCODE_SPACE) return InputAction::ShiftGear;
+    return std::nullopt;
+}
+
+std::optional<InputAction> SecondActionForControllerButton(SDL_GameControllerButton button) {
+    if (button == SDL_CONTROLLER_BUTTON_X) return InputAction::ShiftGear;
+    return std::nullopt;
 }
 
 std::optional<InputAction> ActionForControllerButton(SDL_GameControllerButton button) {
@@ -102,7 +113,8 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
             }
             if (e.key.repeat) break;
             if (auto k = KeyForScancode(sc)) input_.SetKey(*k, down);
-            if (auto a = ActionForScancode(sc)) {
+            for (auto a : {ActionForScancode(sc), SecondActionForScancode(sc)}) {
+                if (!a) continue;
                 if (down)
                     input_.Hold(*a);
                 else
@@ -159,13 +171,15 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            auto a = ActionForControllerButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-            if (!a) break;
-            const InputSource pad = SourceFor(e.cbutton.which);
-            if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                input_.Hold(*a, 1.0f, pad);
-            else
-                input_.Release(*a, pad);
+            const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            for (auto a : {ActionForControllerButton(button), SecondActionForControllerButton(button)}) {
+                if (!a) continue;
+                const InputSource pad = SourceFor(e.cbutton.which);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    input_.Hold(*a, 1.0f, pad);
+                else
+                    input_.Release(*a, pad);
+            }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {

@@ -27,6 +27,10 @@ namespace sl::frontend {
 
 std::optional<InputAction> ActionForScancode(SDL_Scancode code);
 std::optional<InputAction> ActionForControllerButton(SDL_GameControllerButton button);
+// A few keys and buttons hold a second action: the handbrake key and button also shift gear
+// in the drag events, where nothing else reads the handbrake.
+std::optional<InputAction> SecondActionForScancode(SDL_Scancode code);
+std::optional<InputAction> SecondActionForControllerButton(SDL_GameControllerButton button);
 std::optional<Key> KeyForScancode(SDL_Scancode code);
 
 class InputMapper {

@@ -8,7 +8,8 @@ namespace sl {
 namespace {
 constexpr std::array<std::string_view, kInputActionCount> kNames = {
     "Throttle", "Brake",        "SteerLeft", "SteerRight", "Handbrake", "Nitro",  "LookBack",
-    "Horn",     "CameraChange", "Pause",     "Emp",        "ResetCar",  "Ascend", "Descend"};
+    "Horn",     "CameraChange", "Pause",     "Emp",        "ResetCar",  "Ascend", "Descend",
+    "ShiftGear"};
 
 std::string Folded(std::string_view s) {
     std::string out;

@@ -23,6 +23,7 @@ enum class InputAction : int {
     ResetCar,      // put the car back on its wheels
     Ascend,        // helicopter engine power up
     Descend,       // helicopter engine power down
+    ShiftGear,     // the drag events' shift button
     Count
 };
 

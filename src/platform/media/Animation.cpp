@@ -93,7 +93,7 @@ bool Animation::Play(std::string_view name) {
     AnimationState* s = Resolve(name, "Play");
     if (!s) return false;
     for (auto& o : states_) {
-        if (o.get() == s) continue;
+        if (o.get() == s || o->layer != s->layer) continue;
         o->playing_ = false;
         o->time_ = 0.0;
     }
@@ -114,6 +114,13 @@ bool Animation::Play(std::string_view name, float speed) {
     if (!s) return false;
     s->speed = std::isfinite(speed) ? speed : 0.0f;
     return Play(name);
+}
+
+bool Animation::Play(std::string_view name, float speed, int layer) {
+    AnimationState* s = Resolve(name, "Play");
+    if (!s) return false;
+    s->layer = layer;
+    return Play(name, speed);
 }
 
 bool Animation::CrossFade(std::string_view name, float fadeLength) {

@@ -8,7 +8,9 @@
 // - A clip plays at its state's speed; a negative speed plays it backwards towards 0.
 // - A non-looping clip ends at its length (or at 0 going backwards): it stops there, holding
 //   that time, and onEnd is called once. A looping clip wraps and never ends.
-// - Play(name) stops every other clip (rewinding it to 0). A clip already playing goes on from
+// - Clips play on layers (0 unless set): Play(name) stops every other clip of the same layer
+//   (rewinding it to 0) and leaves the other layers playing, so a camera's zoom kick on layer 1
+//   runs over its move on layer 0. A clip already playing goes on from
 //   where it is; a stopped one goes on from its time, unless it stands at the end it would run
 //   into (the length going forwards, 0 going backwards), where it starts over from the other
 //   end. So "set the time to the length, speed -1, Play" plays it backwards from the end.
@@ -55,6 +57,8 @@ public:
 
     // Playback speed; negative plays backwards.
     float speed = 1.0f;
+    // Clips of one layer replace each other; clips of different layers play together.
+    int layer = 0;
 
     float GetTime() const { return static_cast<float>(time_); }
     // Clamped to 0..length (wrapped for a looping clip).
@@ -99,6 +103,8 @@ public:
     bool Play(std::string_view name);
     // Sets the clip's speed, then plays it.
     bool Play(std::string_view name, float speed);
+    // Moves the clip to a layer, sets its speed, then plays it.
+    bool Play(std::string_view name, float speed, int layer);
     // Headless, a cross-fade is a Play; the fade is the front end's.
     bool CrossFade(std::string_view name, float fadeLength = 0.3f);
     // Stops and rewinds every clip, or one.

@@ -213,3 +213,35 @@ TEST_F(AnimationFixture, HidingStopsAndRewindsShowingPlaysTheDefault) {
 
 }  // namespace
 }  // namespace sl::test
+
+// ---- Layers ---------------------------------------------------------------------------------
+
+namespace sl::test {
+namespace {
+
+TEST_F(AnimationFixture, ALayerReplacesOnlyItsOwnClips) {
+    anim.playAutomatically = false;
+    anim.AddClip("Move", 2.0f);
+    anim.AddClip("Turn", 2.0f);
+    anim.AddClip("Kick", 0.5f);
+    ASSERT_TRUE(anim.Play("Move"));
+    Frames(32);
+    ASSERT_TRUE(anim.Play("Kick", 2.0f, 1));
+    EXPECT_TRUE(anim.IsPlaying("Move")) << "a clip on another layer leaves the move running";
+    EXPECT_FLOAT_EQ(anim["Move"]->GetTime(), 0.5f);
+    Frames(16);  // the kick at speed 2 ends after a quarter second
+    EXPECT_FALSE(anim.IsPlaying("Kick"));
+    EXPECT_EQ(ends, std::vector<std::string>{"Kick"});
+    EXPECT_FLOAT_EQ(anim["Move"]->GetTime(), 0.75f);
+
+    ASSERT_TRUE(anim.Play("Kick", 1.0f, 1));
+    ASSERT_TRUE(anim.Play("Turn"));  // layer 0: replaces the move, not the kick
+    EXPECT_FALSE(anim.IsPlaying("Move"));
+    EXPECT_FLOAT_EQ(anim["Move"]->GetTime(), 0.0f);
+    EXPECT_TRUE(anim.IsPlaying("Kick"));
+    anim.Stop();
+    EXPECT_FALSE(anim.IsPlaying()) << "Stop ends every layer";
+}
+
+}  // namespace
+}  // namespace sl::test
