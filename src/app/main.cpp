@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "ads/CheckConnection.h"
+#include "career/CareerScript.h"
+#include "career/GameManager.h"
 #include "content/Scenes.h"
 #include "missions/MissionAutopilot.h"
 #include "platform/World.h"
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     // A player's window reaches the real network (the connectivity probe); headless runs and
     // offscreen captures keep the simulated web so they end the same on every machine.
     if (opt.window && opt.screenshot.empty()) sl::GetWeb(world).mode = sl::WebMode::Network;
+    for (const auto& [key, value] : opt.career) {
+        const std::string error = sl::SetCareerSetting(world, key, value);
+        if (!error.empty()) return Usage("--career: " + error);
+    }
     if (!world.Scenes().Has(opt.scene))
         return Usage("no scene is called '" + opt.scene + "' (scenes: " + SceneList(world) + ")");
 
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
     // registered here, before the script is loaded: the check rejects verbs it does not know.
     // The game adds the autopilot's mission word.
     sl::RegisterVehicleScriptCommands(runner, sl::MissionAutopilotModes());
+    sl::RegisterCareerScriptCommands(runner);
 
     const std::string script =
         opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;

@@ -28,12 +28,12 @@ constexpr size_t kBouncesKept = 8;
 
 void MeterScript::Awake() {
     OnMessage("StarterLaunched", [this](const MessageArg&) { StarterLaunched(); });
-    if (GameObject* p = GetWorld().FindWithTag("Player")) player_ = p->GetComponent<Qz_DragCarController>();
     PoseNeedle(Needle.Get(), GasFill.Get(), RPMNeedleRotation, fill_diff);
 }
 
 void MeterScript::Start() {
-    // The car applied its upgrade steps when it woke.
+    // The activators have shown the player's car by now, and it applied its upgrade steps.
+    if (GameObject* p = GetWorld().FindWithTag("Player")) player_ = p->GetComponent<Qz_DragCarController>();
     if (const Qz_DragCarController* car = player_.Get()) {
         MeterStartSpeed_ = static_cast<float>(car->MaxSpeed);
         MeterUpSpeed = static_cast<float>(car->MeterUp);

@@ -5,6 +5,7 @@
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
+#include "content/RunwayScene.h"
 #include "content/TestTrackScene.h"
 #include "platform/World.h"
 
@@ -17,6 +18,10 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("OpenWorld", BuildOpenWorldScene);
     world.Scenes().Register("OWLoading", BuildOWLoadingScene);
     world.Scenes().Register("TestTrack", BuildTestTrackScene);
+    // The drag strip; "Track1" is the same strip (the career's favoured draw opens it).
+    world.Scenes().Register("Runway", BuildRunwayScene);
+    world.Scenes().Register("Track1", BuildRunwayScene);
+    world.Scenes().Register("Loading", BuildCareerLoadingScene);
 }
 
 }  // namespace sl::content

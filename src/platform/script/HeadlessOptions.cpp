@@ -12,7 +12,8 @@ const char* HeadlessUsage() {
            "       streetline --screenshot FILE [--frames N] [--scene NAME] [--profile PATH]\n"
            "       streetline --help\n"
            "any mode: --size WxH lays the UI out at that screen (headless: 1920x1080 by default),\n"
-           "          --offline plays without a network: no probe, an offline badge, no ads\n"
+           "          --offline plays without a network: no probe, an offline badge, no ads,\n"
+           "          --career KEY=VALUE sets a career setting before the scene loads (repeatable)\n"
            "headless, --dump FILE writes the state (a script's dump) when the run ends\n"
            "exit codes: 0 passed, 1 an expectation failed, 2 malformed script or bad usage\n";
 }
@@ -47,6 +48,12 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
             o.width = *w;
             o.height = *h;
             o.sizeGiven = true;
+        } else if (a == "--career") {
+            if (!hasValue) return fail(a + " needs KEY=VALUE");
+            const std::string& v = value();
+            const size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("--career needs KEY=VALUE, not '" + v + "'");
+            o.career.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--screenshot") {
             if (!hasValue) return fail(a + " needs a file name");
             o.screenshot = value();

@@ -10,10 +10,12 @@
 //   streetline --help | -h              (prints the usage and exits 0)
 //   --offline (any mode): no connectivity probe, an offline badge, no ads
 //   --size WxH (any mode): the screen the UI lays out at; headless too (default 1920x1080)
+//   --career KEY=VALUE (any mode, repeatable): a career setting set before the scene loads
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sl {
@@ -39,6 +41,8 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int frames = kDefaultFrames;  // frames to run without a script
     bool framesGiven = false;
+    // Career settings by name and text, in order; the game checks the names.
+    std::vector<std::pair<std::string, std::string>> career;
 
     // Window mode (no --headless).
     bool window = false;

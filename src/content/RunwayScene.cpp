@@ -1,0 +1,552 @@
+// The drag strip. Index:
+//   [Data]     data/runway.json read once
+//   [Strip]    ground, lanes, start and finish lines, the finish triggers
+//   [Cars]     the player's candidates and the opponents
+//   [Camera]   the main camera with its clips, and the shots they stand for
+//   [HUD]      meter, pedal, shift and nitro buttons, bars, clock, labels, tutorial, result
+//   [Wiring]   the activators, the finish
+#include "content/RunwayScene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "career/CarActivator.h"
+#include "career/EnemyMeterScript.h"
+#include "career/FinishGame.h"
+#include "career/FinishLine.h"
+#include "career/GameManager.h"
+#include "career/GasPedal.h"
+#include "career/GearEffect.h"
+#include "career/GetUpgrades.h"
+#include "career/MeterScript.h"
+#include "career/MyEngineAudio.h"
+#include "career/Qz_CarAudio.h"
+#include "career/Qz_DragAIController.h"
+#include "career/Qz_DragCarController.h"
+#include "career/Qz_NosButton.h"
+#include "career/Qz_ShiftGear.h"
+#include "career/RaceTimer.h"
+#include "career/Starter.h"
+#include "career/loadingJS.h"
+#include "content/AdsObjects.h"
+#include "content/UiKit.h"
+#include "platform/DataFile.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/ReferenceCheck.h"
+#include "platform/Render.h"
+#include "platform/World.h"
+#include "platform/input/OnScreenButton.h"
+#include "platform/media/Animation.h"
+#include "platform/media/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Canvas.h"
+#include "platform/vehicles/Camera.h"
+
+namespace sl::content {
+
+namespace {
+
+// ---- [Data] ---------------------------------------------------------------------------------
+
+constexpr float kLaneX = 3.0f;  // the player's lane is on the left, the opponent's on the right
+
+struct CarSpec {
+    std::string name;
+    Color color;
+    int32_t MaxSpeed = 130, MeterUp = 30, NosLevel = 0;
+    float BrakePower = 12, RMP_Multiplier = 1, DefaultAccel = 0;
+    std::vector<int32_t> GearSpeed{14, 18, 22, 26, 30};
+    std::vector<float> Nos;
+    std::vector<int32_t> upMeterUp;
+    std::vector<std::vector<int32_t>> upGearSpeed;
+    std::string difficulty = "easy";
+};
+
+struct RunwayData {
+    float stripLength = 400;
+    int32_t countMax = 3;
+    float intro[3] = {0.5f, 0.5f, 0.5f};
+    float finishMeterSpeed = 120;
+    float shiftDelay = 0.5f;
+    int32_t MaxGears = 5;
+    float nosRotation = 90, nosSpeed = 30, nosFillDiff = 0.01f;
+    BandColours colours{Color{1, 0.78f, 0.1f, 1}, Color{0.2f, 0.9f, 0.3f, 1}, Color{0.95f, 0.2f, 0.15f, 1}};
+    std::vector<CarSpec> players, opponents;
+};
+
+CarSpec ReadCar(const DataNode& n, const std::string& fallbackName) {
+    CarSpec c;
+    c.name = n.Text(n.Has("CarName") ? "CarName" : "name", fallbackName);
+    c.color = n.Colour("color", Color{0.8f, 0.8f, 0.8f, 1});
+    c.MaxSpeed = n.Int("MaxSpeed", c.MaxSpeed, 1, 1000);
+    c.MeterUp = n.Int("MeterUp", c.MeterUp, 1, 1000);
+    c.BrakePower = n.Number("BrakePower", c.BrakePower, 0.1f, 1000);
+    c.RMP_Multiplier = n.Number("RMP_Multiplier", c.RMP_Multiplier, 0, 100);
+    c.GearSpeed = n.Ints("GearSpeed", c.GearSpeed, 1, 1000);
+    c.NosLevel = n.Int("NosLevel", 0, 0, 10);
+    c.Nos = n.Numbers("Nos_Multiplier", {}, 0, 100);
+    c.DefaultAccel = n.Number("DefaultAccel", 0, -1e6f, 1e6f);
+    for (const DataNode& u : n.List("upgrades")) {
+        c.upMeterUp.push_back(u.Int("MeterUp", 0, -1000, 1000));
+        c.upGearSpeed.push_back(u.Ints("GearSpeed", {}, -1000, 1000));
+    }
+    c.difficulty = n.Choice("difficulty", "easy", {"easy", "medium", "boss"});
+    return c;
+}
+
+RunwayData ReadRunway(World& world) {
+    const DataFile file = DataFile::Read(Localization::DataDir() / "runway.json", world.GetLog(), "Runway",
+                                         "using the built-in strip");
+    const DataNode r = file.Root();
+    RunwayData d;
+    d.stripLength = r.Number("stripLength", d.stripLength, 50, 5000);
+    d.countMax = r.Int("countMax", d.countMax, 1, 9);
+    const DataNode intro = r.Section("intro");
+    const char* clips[] = {"CutSceneCam1", "CutSceneCam2", "CutSceneCam3"};
+    for (int i = 0; i < 3; ++i) d.intro[i] = intro.Number(clips[i], d.intro[i], 0, 30);
+    d.finishMeterSpeed = r.Number("finishMeterSpeed", d.finishMeterSpeed, 0, 1000);
+    const DataNode shift = r.Section("shiftButton");
+    d.shiftDelay = shift.Number("shiftDelay", d.shiftDelay, 0, 5);
+    d.MaxGears = shift.Int("MaxGears", d.MaxGears, 1, 20);
+    const DataNode nos = r.Section("nitroGauge");
+    d.nosRotation = nos.Number("NeedleRotation", d.nosRotation, 0, 360);
+    d.nosSpeed = nos.Number("needleSpeed", d.nosSpeed, 0.1f, 1000);
+    d.nosFillDiff = nos.Number("fill_diff", d.nosFillDiff, 0.0001f, 1);
+    const DataNode colours = r.Section("fillColors");
+    d.colours[0] = colours.Colour("early", d.colours[0]);
+    d.colours[1] = colours.Colour("perfect", d.colours[1]);
+    d.colours[2] = colours.Colour("late", d.colours[2]);
+    for (const DataNode& n : r.List("players")) d.players.push_back(ReadCar(n, "Car"));
+    for (const DataNode& n : r.List("opponents")) d.opponents.push_back(ReadCar(n, "Rival"));
+    if (d.players.empty()) d.players.push_back(ReadCar(r.Section("defaultPlayer"), "Vanta"));
+    if (d.opponents.empty()) d.opponents.push_back(ReadCar(r.Section("defaultOpponent"), "Rookie"));
+    return d;
+}
+
+std::shared_ptr<Material> Paint(const char* name, const Color& c) {
+    auto m = std::make_shared<Material>(name);
+    m->SetColor("_Color", c);
+    return m;
+}
+
+GameObject& Block(World& w, const std::string& name, GameObject* parent, const Vec3& at, const Vec3& size,
+                  const std::shared_ptr<Material>& m) {
+    GameObject& o = w.CreateObject(name, parent);
+    o.GetTransform().SetLocalPosition(at);
+    o.AddComponent<MeshRenderer>(Shape::Box, size, m);
+    return o;
+}
+
+// ---- [Strip] --------------------------------------------------------------------------------
+
+GameObject& BuildStrip(World& w, float length) {
+    GameObject& strip = w.CreateObject("Strip");
+    const float total = length + 260;
+    Block(w, "Ground", &strip, {0, -0.5f, total / 2 - 60}, {60, 1, total}, Paint("Grass", {0.2f, 0.35f, 0.18f, 1}));
+    Block(w, "Tarmac", &strip, {0, 0.01f, total / 2 - 60}, {14, 0.02f, total}, Paint("Tarmac", {0.2f, 0.2f, 0.22f, 1}));
+    auto white = Paint("Paint", {0.95f, 0.95f, 0.95f, 1});
+    for (float z = -50; z < length + 190; z += 12)
+        Block(w, "LaneDash", &strip, {0, 0.03f, z}, {0.25f, 0.02f, 5}, white);
+    Block(w, "StartLine", &strip, {0, 0.03f, 3}, {14, 0.02f, 0.8f}, white);
+    auto checks = Paint("Finish", {0.05f, 0.05f, 0.05f, 1});
+    for (int i = 0; i < 14; ++i)
+        Block(w, "FinishCheck", &strip, {-6.5f + float(i), 0.03f, length + (i % 2 ? 0.5f : -0.5f)}, {1, 0.02f, 1}, checks);
+    auto wall = Paint("Barrier", {0.75f, 0.75f, 0.72f, 1});
+    auto pole = Paint("Pole", {0.9f, 0.75f, 0.2f, 1});
+    for (float side : {-1.0f, 1.0f}) {
+        Block(w, "Barrier", &strip, {side * 8, 0.5f, total / 2 - 60}, {0.5f, 1, total}, wall);
+        for (float z = -40; z < length + 180; z += 40) Block(w, "Pole", &strip, {side * 9, 3, z}, {0.3f, 6, 0.3f}, pole);
+    }
+    // The gantry over the finish, seen from the start.
+    Block(w, "Gantry", &strip, {0, 7, length}, {16, 1, 1}, checks);
+    return strip;
+}
+
+GameObject& FinishTrigger(World& w, const std::string& name, float z) {
+    GameObject& f = w.CreateObject(name);
+    f.GetTransform().SetLocalPosition({0, 2, z});
+    f.AddComponent<BoxCollider>(Vec3(16, 6, 8)).SetTrigger(true);
+    return f;
+}
+
+// ---- [Cars] ---------------------------------------------------------------------------------
+
+struct CarParts {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* engine = nullptr;
+    std::vector<ObjectRef> wheels;
+};
+
+CarParts BuildCarBody(World& w, const std::string& name, const Color& color, float x, const char* colliderTag) {
+    CarParts p;
+    GameObject& car = w.CreateObject(name);
+    car.GetTransform().SetLocalPosition({x, 0, 0});
+    car.SetActive(false);  // the activators show the chosen one
+    auto& rb = car.AddComponent<RigidBody>();
+    rb.SetKinematic(true);
+    GameObject& hit = w.CreateObject("Collider", &car);
+    hit.SetTag(colliderTag);
+    hit.GetTransform().SetLocalPosition({0, 0.8f, 0});
+    hit.AddComponent<BoxCollider>(Vec3(1.9f, 1.2f, 4.2f));
+    GameObject& body = Block(w, "Body", &car, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f}, Paint("Body", color));
+    Block(w, "Cabin", &body, {0, 0.55f, -0.3f}, {1.6f, 0.5f, 2.0f}, Paint("Glass", {0.1f, 0.12f, 0.16f, 1}));
+    auto& bodyAnim = body.AddComponent<Animation>();
+    bodyAnim.playAutomatically = false;
+    bodyAnim.AddClip("CarShift", 0.4f);
+    bodyAnim.AddClip("CarBrake", 0.6f);
+    bodyAnim.AddClip("CarStart", 0.3f);
+    p.body = &body;
+    auto rubber = Paint("Tyre", {0.05f, 0.05f, 0.05f, 1});
+    int i = 0;
+    for (float wx : {-0.95f, 0.95f}) {
+        for (float wz : {-1.4f, 1.4f}) {
+            GameObject& wheel = w.CreateObject("Wheel" + std::to_string(i++), &car);
+            wheel.GetTransform().SetLocalPosition({wx, 0.36f, wz});
+            wheel.AddComponent<MeshRenderer>(Shape::Wheel, Vec3(0.3f, 0.72f, 0.72f), rubber);
+            auto& spin = wheel.AddComponent<Animation>();
+            spin.playAutomatically = false;
+            spin.AddClip("WheelRotate", 0.5f, true);
+            p.wheels.push_back(wheel.Ref());
+        }
+    }
+    GameObject& engine = w.CreateObject("EngineAudio", &car);
+    engine.AddComponent<AudioSource>().mute = true;  // heard once the intro ends
+    p.engine = &engine;
+    car.AddComponent<AudioSource>();  // the gear sound
+    p.root = &car;
+    return p;
+}
+
+// ---- [HUD] helpers --------------------------------------------------------------------------
+
+GameObject& Bar(const UiKit& ui, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                const Color& fill, Image** fillOut) {
+    GameObject& track = ui.Element(name, parent, anchor, offset, size);
+    ui.Picture(track, "", kTrackColor).raycastTarget = false;
+    GameObject& f = ui.Fill("Fill", track);
+    Image& img = ui.Picture(f, "", fill);
+    img.raycastTarget = false;
+    img.fillMethod = FillMethod::Horizontal;
+    img.SetFillAmount(0);
+    *fillOut = &img;
+    return track;
+}
+
+}  // namespace
+
+void BuildRunwayScene(World& world) {
+    const RunwayData d = ReadRunway(world);
+    GameManager& gm = GetGameManager(world);
+    if (gm.GameType.empty()) {
+        // Opened straight from the command line: race it as a career mission would.
+        gm.GameType = "Mission";
+        world.GetLog().Write("Runway: no career launcher set the game type; racing as a Mission");
+    }
+    // The interstitial after the finish is the one kept across loads from the career screens, if any.
+
+    GameObject& logic = world.CreateObject("DragRace");
+
+    BuildStrip(world, d.stripLength);
+    GameObject& finishObj = FinishTrigger(world, "FinishLine", d.stripLength);
+    GameObject& finishCamTrigger = FinishTrigger(world, "FinishCamTrigger", d.stripLength - 30);
+    GameObject& finishPoint = world.CreateObject("FinishPoint");
+    finishPoint.GetTransform().SetLocalPosition({0, 0, d.stripLength});
+
+    // ---- [Camera] ----
+    GameObject& camObj = world.CreateObject("MainCamera");
+    camObj.GetTransform().SetPositionAndRotation({0, 2.6f, -9.5f}, Euler({8, 0, 0}));
+    auto& cam = camObj.AddComponent<Camera>();
+    cam.depth = 1;
+    auto& camAnim = camObj.AddComponent<Animation>();
+    camAnim.playAutomatically = false;
+    for (int i = 0; i < 3; ++i) camAnim.AddClip(std::string("CutSceneCam") + std::to_string(i + 1), d.intro[i]);
+    camAnim.AddClip("RaceCamIdle", 2.0f, true);
+    camAnim.AddClip("CamStartFOV", 0.5f);
+    camAnim.AddClip("CamLookAt", 0.5f);
+    camAnim.AddClip("CamToCar", 0.6f);
+    camAnim.AddClip("CamOnEnemy", 0.8f);
+    camObj.AddComponent<AudioSource>();
+    auto& starter = camObj.AddComponent<Starter>();
+    starter.countMax = d.countMax;
+    GameObject& finishCam = world.CreateObject("FinishCam");
+    finishCam.GetTransform().SetPositionAndRotation({-7, 2.5f, d.stripLength + 6}, Euler({10, 160, 0}));
+    finishCam.AddComponent<Camera>().depth = 5;
+    finishCam.SetActive(false);
+
+    // ---- [Cars] ----
+    // The activators wake last (they are created last, below), when every other object can hear
+    // them; what asks for the car tagged "Player" does so when it starts.
+    CarActivator playerActivatorData, enemyActivatorData;
+    CarActivator& playerActivator = playerActivatorData;
+    CarActivator& enemyActivator = enemyActivatorData;
+    std::vector<Qz_DragCarController*> playerCars;
+    for (size_t i = 0; i < d.players.size(); ++i) {
+        const CarSpec& s = d.players[i];
+        CarParts p = BuildCarBody(world, "Player" + std::to_string(i) + "_" + s.name, s.color, -kLaneX, "PlayerCar");
+        p.root->SetTag("Player");
+        p.engine->SetTag("EngineAudio");
+        auto& c = p.root->AddComponent<Qz_DragCarController>();
+        c.CarName = s.name;
+        c.MaxSpeed = s.MaxSpeed;
+        c.MeterUp = s.MeterUp;
+        c.BrakePower = s.BrakePower;
+        c.RMP_Multiplier = s.RMP_Multiplier;
+        c.GearSpeed = s.GearSpeed;
+        c.NosLevel = s.NosLevel;
+        c.Nos_Multiplier = s.Nos;
+        c.Wheeles = p.wheels;
+        c.Anim = p.body;
+        c.FinisObj = &finishPoint;
+        GameObject& fx = world.CreateObject("SpeedFx", p.root);
+        fx.GetTransform().SetLocalPosition({0, 0.4f, -2.6f});
+        fx.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.5f, 0.5f, 1.2f), Paint("Fx", {0.7f, 0.85f, 1, 0.5f}));
+        fx.SetActive(false);
+        c.SpeedFx = &fx;
+        for (float side : {-0.5f, 0.5f}) {
+            GameObject& flame = world.CreateObject("NosFlame", p.root);
+            flame.GetTransform().SetLocalPosition({side, 0.45f, -2.4f});
+            flame.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.25f, 0.25f, 0.9f), Paint("Flame", {0.3f, 0.6f, 1, 1}));
+            flame.SetActive(false);
+            c.NosEffect.push_back(flame.Ref());
+        }
+        auto& up = p.root->AddComponent<GetUpgrades>();
+        up.CarName = s.name;
+        up.DefaultAccel = s.DefaultAccel;
+        up.MeterUp = s.upMeterUp;
+        up.gearSpeed = s.upGearSpeed;
+        auto& engine = p.root->AddComponent<MyEngineAudio>();
+        engine.myAudio = p.engine;
+        GameObject& target = world.CreateObject("CamTarget", p.root);
+        auto& kick = target.AddComponent<Animation>();
+        kick.playAutomatically = false;
+        kick.AddClip("GearKick", 0.3f);
+        GameObject& pivot = world.CreateObject("CamPivot", p.root);
+        pivot.SetTag("CamPivot");
+        auto& pivotAnim = pivot.AddComponent<Animation>();
+        pivotAnim.AddClip("PivotSettle", 1.0f);
+        pivotAnim.SetEnabled(false);
+        engine.CamTarget = &target;
+        engine.CamPivot = &pivot;
+        playerActivator.Cars.push_back(p.root->Ref());
+        starter.Players.push_back(p.root->Ref());
+        playerCars.push_back(&c);
+    }
+
+    // ---- [HUD] ----
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().expand = true;
+    canvas.AddComponent<RectTransform>().Stretch();
+    const UiKit ui{world};
+
+    // The rev meter: a bar read left to right, the needle over it, the bands marked.
+    GameObject& meterObj = ui.Element("RevMeter", canvas, {0.5f, 0}, {0, 60}, {1000, 230}, false);
+    ui.Picture(meterObj, "Panel", kPanelColor).raycastTarget = false;
+    auto& meter = meterObj.AddComponent<MeterScript>();
+    meter.FillColors = d.colours;
+    Image* revFill = nullptr;
+    GameObject& revBar = Bar(ui, "RevBar", meterObj, {0.5f, 0}, {0, 30}, {900, 70}, Color{0.6f, 0.6f, 0.62f, 1}, &revFill);
+    meter.GasFill = revFill;
+    auto zone = [&](const char* name, const MeterBands& b, bool active) {
+        GameObject& z = ui.Element(name, revBar, {0, 0}, {0, 0}, {0, 0}, active);
+        for (int i = 0; i < 2; ++i) {
+            const float lo = i == 0 ? b.early : b.perfect, hi = i == 0 ? b.perfect : b.late;
+            Image& mark = ui.Picture(std::string(i == 0 ? "EarlyMark" : "PerfectMark"), z,
+                                     {.anchor = {0, 0}, .offset = {lo * 900, 70}, .size = {(hi - lo) * 900, 14},
+                                      .color = d.colours[static_cast<size_t>(i)], .raycastTarget = false});
+            (void)mark;
+        }
+        ui.Picture("LateMark", z, {.anchor = {0, 0}, .offset = {b.late * 900, 70}, .size = {(1 - b.late) * 900, 14},
+                                   .color = d.colours[2], .raycastTarget = false});
+        return &z;
+    };
+    meter.Launch_Zone = zone("Launch_Zone", kLaunchBands, true);
+    meter.End_Zone = zone("End_Zone", kShiftBands, false);
+    Image& glow = ui.Picture("Top_Glow", revBar, {.anchor = {0, 0}, .offset = {0, 0}, .size = {900, 70},
+                                                   .color = Color{1, 1, 1, 0.25f}, .raycastTarget = false, .active = false});
+    meter.Top_Glow = &glow;
+    // The needle turns about its foot; 0 degrees lies along the bar's rest end.
+    GameObject& needleRoot = ui.Element("NeedleRoot", meterObj, {0.5f, 0}, {0, 100}, {0, 0});
+    needleRoot.GetTransform().SetLocalEulerAngles({0, 0, 75});
+    GameObject& needle = ui.Element("Needle", needleRoot, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui.Picture("Blade", needle, {.anchor = {0.5f, 0.5f}, .offset = {0, 0}, .size = {8, 110},
+                                 .color = kHighlightColor, .raycastTarget = false});
+    meter.Needle = &needle;
+    GameObject& clutch = ui.Element("HandbrakeGlow", meterObj, {0, 0}, {20, 150}, {50, 50}, false);
+    ui.Picture(clutch, "", kMutedColor).raycastTarget = false;
+    meter.HandbrakeGlow = &clutch;
+    ui.Label("GearCaption", meterObj, {.term = "DragGear", .anchor = {1, 0}, .offset = {-150, 140}, .size = {170, 60}, .fontSize = 30});
+    meter.GearLabel = &ui.Label("GearLabel", meterObj, {.text = "N", .anchor = {1, 0}, .offset = {-40, 130}, .size = {80, 80}, .fontSize = 56, .color = kHighlightColor});
+
+    // The gas pedal, lower left; the shift and nitro buttons, lower right.
+    Button& pedalFace = ui.MakeButton("GasPedal", canvas, {.caption = "DragGas", .anchor = {0, 0}, .offset = {60, 60}, .size = {300, 220}, .color = kConfirmColor, .active = false});
+    GameObject& pedalObj = pedalFace.GetGameObject();
+    pedalObj.AddComponent<OnScreenButton>(InputAction::Throttle);
+    auto& pedal = pedalObj.AddComponent<GasPedal>();
+    pedal.myMeter = &meter;
+    Button& shiftFace = ui.MakeButton("ShiftButton", canvas, {.caption = "DragShift", .anchor = {1, 0}, .offset = {-60, 60}, .size = {300, 220}, .color = kActionColor, .active = false});
+    GameObject& shiftObj = shiftFace.GetGameObject();
+    shiftObj.AddComponent<OnScreenButton>(InputAction::ShiftGear);
+    auto& shift = shiftObj.AddComponent<Qz_ShiftGear>();
+    shift.myMeter = &meter;
+    shift.shiftDelay = d.shiftDelay;
+    shift.MaxGears = d.MaxGears;
+    auto& kickFx = shiftObj.AddComponent<GearEffect>();
+    kickFx.anims = {"GearKick"};
+    meter.GearButton = &shift;
+    Button& nosFace = ui.MakeButton("NosButton", canvas, {.caption = "DragNitro", .anchor = {1, 0}, .offset = {-60, 310}, .size = {300, 150}, .color = Color{0.2f, 0.45f, 0.95f, 0.95f}, .active = false});
+    GameObject& nosObj = nosFace.GetGameObject();
+    nosObj.AddComponent<OnScreenButton>(InputAction::Nitro);
+    nosObj.AddComponent<AudioSource>();
+    nosObj.AddComponent<Animation>().AddClip("NosClick", 0.3f);
+    auto& nos = nosObj.AddComponent<Qz_NosButton>();
+    Image* nosFill = nullptr;
+    Bar(ui, "NosGauge", nosObj, {0.5f, 0}, {0, 12}, {260, 18}, Color{0.5f, 0.8f, 1, 1}, &nosFill);
+    nosFill->SetFillAmount(d.nosFillDiff * d.nosRotation + 0.09f);
+    nos.Fillbar = nosFill;
+    nos.NeedleRotation = d.nosRotation;
+    nos.needleSpeed = d.nosSpeed;
+    nos.fill_diff = d.nosFillDiff;
+    nos.myMeter = &meter;
+
+    // Progress bars and clock along the top; style points top left.
+    GameObject& bars = ui.Element("Progress", canvas, {0.5f, 1}, {0, -30}, {900, 120}, false);
+    ui.Label("YouLabel", bars, {.term = "DragYou", .anchor = {0, 1}, .offset = {0, 0}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
+    ui.Label("RivalLabel", bars, {.term = "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
+    Image* playerFill = nullptr;
+    Image* enemyFill = nullptr;
+    Bar(ui, "PlayerBar", bars, {1, 1}, {0, -10}, {720, 30}, kActionColor, &playerFill);
+    Bar(ui, "EnemyBar", bars, {1, 1}, {0, -70}, {720, 30}, Color{0.4f, 0.6f, 1, 1}, &enemyFill);
+    starter.PlayerFill = playerFill;
+    starter.EnemyFill = enemyFill;
+    Text& clock = ui.Label("TimerLabel", canvas, {.text = "00:00:00", .anchor = {1, 1}, .offset = {-40, -30}, .size = {300, 80}, .fontSize = 52, .active = false});
+    auto& timer = clock.GetGameObject().AddComponent<RaceTimer>();
+    timer.myTimerLabel = &clock;
+    Text& points = ui.Label("StylePoints", canvas, {.text = "0", .anchor = {0, 1}, .offset = {40, -30}, .size = {300, 80}, .fontSize = 52, .color = kHighlightColor, .align = TextAnchor::MiddleLeft, .active = false});
+    meter.StylePointsLabel = &points;
+
+    // Countdown and judgements, in the middle.
+    for (int32_t i = 0; i <= d.countMax; ++i) {
+        LabelDef def{.anchor = {0.5f, 0.72f}, .size = {600, 200}, .fontSize = 150, .color = kHighlightColor, .active = false};
+        if (i == 0) def.term = "DragGo"; else def.text = std::to_string(i);
+        starter.LabelsObjs.push_back(ui.Label("Count" + std::to_string(i), canvas, def).GetGameObject().Ref());
+    }
+    const char* verdictTerms[] = {"DragEarly", "DragPerfect", "DragLate"};
+    for (size_t i = 0; i < 3; ++i)
+        meter.ShiftUI[i] = ui.Label(std::string("Shift") + verdictTerms[i], canvas,
+                                    {.term = verdictTerms[i], .anchor = {0.5f, 0.58f}, .size = {700, 120}, .fontSize = 90,
+                                     .color = d.colours[i], .active = false}).GetGameObject().Ref();
+    meter.GoodPoints = ui.Label("GoodPoints", canvas, {.text = "+350", .anchor = {0.5f, 0.48f}, .size = {300, 70}, .fontSize = 50, .active = false}).GetGameObject().Ref();
+    meter.PerfectPoints = ui.Label("PerfectPoints", canvas, {.text = "+850", .anchor = {0.5f, 0.48f}, .size = {300, 70}, .fontSize = 50, .active = false}).GetGameObject().Ref();
+
+    // Tutorial panels (the game pauses under them).
+    const char* tutTerms[] = {"DragTut1", "DragTut2", "DragTut3"};
+    for (size_t i = 0; i < 3; ++i) {
+        GameObject& panel = ui.Panel("Tutorial" + std::to_string(i + 1), canvas, {.offset = {0, 60}, .size = {1100, 420}, .active = false});
+        ui.Label("Text", panel, {.term = tutTerms[i], .offset = {0, 70}, .size = {1000, 200}, .fontSize = 40});
+        ui.MakeButton("GotItButton", panel, {.caption = "DragGotIt", .offset = {0, -120}, .size = {380, 110}}, "PassTut",
+                      Call(starter, &Starter::PassTut));
+        starter.Tutorial[i] = &panel;
+    }
+
+    // The result.
+    GameObject& result = ui.Fill("FinishBackground", canvas, false);
+    ui.Picture(result, "", kDimmerColor).raycastTarget = false;
+    GameObject& winSprite = ui.Label("WinSprite", canvas, {.term = "DragYouWin", .offset = {0, 80}, .size = {900, 180}, .fontSize = 120, .color = kHighlightColor, .active = false}).GetGameObject();
+    GameObject& loseSprite = ui.Label("LoseSprite", canvas, {.term = "DragYouLose", .offset = {0, 80}, .size = {900, 180}, .fontSize = 120, .color = kMutedColor, .active = false}).GetGameObject();
+
+    // ---- [Cars] the opponents, with their meters (not drawn: the bar shows their progress) ----
+    GameObject& enemyMeterObj = world.CreateObject("EnemyMeter", &logic);
+    auto& enemyMeter = enemyMeterObj.AddComponent<EnemyMeterScript>();
+    GameObject& enemyGauge = ui.Element("EnemyGauge", canvas, {0, 0}, {0, 0}, {0, 0}, true);
+    Image& enemyGaugeFill = ui.Picture(enemyGauge, "", Color::Clear());
+    enemyGaugeFill.raycastTarget = false;
+    enemyMeter.GasFill = &enemyGaugeFill;
+    for (size_t i = 0; i < d.opponents.size(); ++i) {
+        const CarSpec& s = d.opponents[i];
+        CarParts p = BuildCarBody(world, "Enemy" + std::to_string(i) + "_" + s.name, s.color, kLaneX, "EnemyCar");
+        auto& ai = p.root->AddComponent<Qz_DragAIController>();
+        ai.GearSpeed = s.GearSpeed;
+        ai.BrakePower = s.BrakePower;
+        ai.isEasy = s.difficulty == "easy";
+        ai.isMedium = s.difficulty == "medium";
+        ai.isBoss = s.difficulty == "boss";
+        ai.Wheeles = p.wheels;
+        ai.Anim = p.body;
+        ai.FinisObj = &finishPoint;
+        ai.PosFill = enemyFill;
+        ai.GasFill = &enemyGaugeFill;
+        ai.myMeter = &enemyMeter;
+        auto& engine = p.root->AddComponent<MyEngineAudio>();
+        engine.myAudio = p.engine;
+        engine.CamTarget = p.root;
+        engine.CamPivot = p.root;
+        enemyActivator.Cars.push_back(p.root->Ref());
+        starter.Enemys.push_back(p.root->Ref());
+    }
+
+    // ---- [Wiring] ----
+    for (Qz_DragCarController* c : playerCars) c->PosFill = playerFill;
+    GameObject& engineNote = world.CreateObject("EngineNote", &logic);
+    auto& note = engineNote.AddComponent<Qz_CarAudio>();
+    note.GasFill = revFill;
+    // The player's engine source, once the activator has chosen the car.
+    if (!playerActivator.Cars.empty()) {
+        const int32_t i = CheckedCarIndex(world, GetCarIndices(world).PlayerIndex, playerActivator.Cars.size(), "PlayerIndex");
+        if (auto* e = playerActivator.Cars[static_cast<size_t>(i)]->GetComponent<MyEngineAudio>())
+            note.EngineSource = e->myAudio->GetComponent<AudioSource>();
+    }
+    starter.UIContents = {pedalObj.Ref(), meterObj.Ref(), bars.Ref(), clock.GetGameObject().Ref(), points.GetGameObject().Ref()};
+    starter.myMeter = &meterObj;
+    starter.UITimer = &timer;
+    starter.NosButton = &nosObj;
+    starter.GearButton = &shiftObj;
+    playerActivator.myStarter = &starter;
+    playerActivator.FinishLine = &finishObj;
+    enemyActivator.EnemyMeter = &enemyMeter;
+
+    auto& line = finishObj.AddComponent<FinishLine>();
+    line.myMeter = &meter;
+    line.EnemyMeter = &enemyMeter;
+    line.MeterSpeed = d.finishMeterSpeed;
+    line.FinishCam = &finishCam;
+    line.UIContents = {meterObj.Ref(), bars.Ref(), shiftObj.Ref(), nosObj.Ref(), pedalObj.Ref(), points.GetGameObject().Ref()};
+    line.FinishBackground = &result;
+    line.WinSprite = &winSprite;
+    line.LoseSprite = &loseSprite;
+    finishObj.AddComponent<AudioSource>();
+    auto& finishGame = finishObj.AddComponent<FinishGame>();
+    finishGame.TimerUI = &clock;
+    finishGame.TimerObj = &timer;
+    auto& camLine = finishCamTrigger.AddComponent<FinishLine>();
+    camLine.camTrigger = true;
+    camLine.FinishCam = &finishCam;
+
+    GameObject& activators = world.CreateObject("Activators");
+    auto& pa = world.CreateObject("PlayerActivator", &activators).AddComponent<CarActivator>();
+    pa.Cars = playerActivator.Cars;
+    pa.myStarter = playerActivator.myStarter;
+    pa.FinishLine = playerActivator.FinishLine;
+    auto& ea = world.CreateObject("EnemyActivator", &activators).AddComponent<CarActivator>();
+    ea.isAI = true;
+    ea.Cars = enemyActivator.Cars;
+    ea.EnemyMeter = enemyActivator.EnemyMeter;
+    CheckSceneReferences(world, "Runway");
+}
+
+void BuildCareerLoadingScene(World& world) {
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().expand = true;
+    canvas.AddComponent<RectTransform>().Stretch();
+    const UiKit ui{world};
+    GameObject& screen = ui.Fill("LoadingScreen", canvas);
+    ui.Picture(screen, "", Color::Black());
+    screen.AddComponent<loadingJS>();
+    ui.Label("LoadingLabel", screen, {.term = "Loading", .anchor = {0.5f, 0.2f}, .size = {800, 100}, .fontSize = 56});
+    CheckSceneReferences(world, "Loading");
+}
+
+}  // namespace sl::content

@@ -1,0 +1,231 @@
+// The drag race: the meter's bands and judgements, whole races on the Runway strip played by a
+// scripted driver, the result keys, upgrades, and the mended faults of the motion model.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../FrameStep.h"
+#include "career/DragMotion.h"
+#include "career/GameManager.h"
+#include "career/MeterScript.h"
+#include "career/Qz_DragAIController.h"
+#include "career/Qz_DragCarController.h"
+#include "career/Qz_NosButton.h"
+#include "career/RaceTimer.h"
+#include "career/RevMeter.h"
+#include "content/Scenes.h"
+#include "platform/GameObject.h"
+#include "platform/Preferences.h"
+#include "platform/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "profile/ProfileKeys.h"
+
+namespace sl::test {
+namespace drag_race_test {
+
+// ---- The bands and the judgement ------------------------------------------------------------
+
+TEST(RevMeter, BandEdgesColoursAndVerdicts) {
+    struct Row {
+        const char* name;
+        const MeterBands& bands;
+        float fill;
+        std::optional<Verdict> band;
+    };
+    const Row rows[] = {
+        {"launch: below Early", kLaunchBands, 0.513f, std::nullopt},
+        {"launch: Early", kLaunchBands, 0.524f, Verdict::Early},
+        {"launch: on the Perfect edge", kLaunchBands, 0.535f, std::nullopt},
+        {"launch: Perfect", kLaunchBands, 0.5545f, Verdict::Perfect},
+        {"launch: on the Late edge", kLaunchBands, 0.574f, std::nullopt},
+        {"launch: Late", kLaunchBands, 0.70f, Verdict::Late},
+        {"shift: below Early", kShiftBands, 0.65f, std::nullopt},
+        {"shift: Early", kShiftBands, 0.683f, Verdict::Early},
+        {"shift: Perfect", kShiftBands, 0.721f, Verdict::Perfect},
+        {"shift: Late at the limiter", kShiftBands, 0.745f, Verdict::Late},
+    };
+    for (const Row& r : rows) EXPECT_EQ(BandOf(r.fill, r.bands), r.band) << r.name;
+
+    // The needle geometry: fill 0.662 is 118.56 degrees.
+    EXPECT_NEAR(NeedleAngle(0.662f, kDefaultFillDiff), 118.56f, 0.01f);
+    EXPECT_NEAR(NeedleFill(140.43f, kDefaultFillDiff), 0.738f, 1e-4f);
+
+    const BandColours colours{Color{1, 0.8f, 0, 1}, Color{0, 1, 0, 1}, Color{1, 0, 0, 1}};
+    EXPECT_EQ(JudgeColour(Color{0, 1, 0, 1}, colours), Verdict::Perfect);
+    EXPECT_EQ(JudgeColour(Color{1, 0, 0, 1}, colours), Verdict::Late);
+    EXPECT_EQ(JudgeColour(Color{0.6f, 0.6f, 0.6f, 1}, colours), std::nullopt) << "a colour of no band judges nothing";
+}
+
+// ---- A race on the strip --------------------------------------------------------------------
+
+struct Race {
+    World world{3};
+    Input& input = GetInput(world);
+    bool throttle = false;
+
+    explicit Race(int32_t enemyIndex, bool favoured = false) {
+        content::RegisterScenes(world);
+        world.Prefs().SetString(keys::ShowTut, "Done");
+        GameManager& gm = GetGameManager(world);
+        gm.GameType = "Mission";
+        gm.isWin = favoured;
+        GetCarIndices(world).EnemyIndex = enemyIndex;
+        world.Scenes().Load("Runway");
+    }
+    MeterScript* Meter() { return world.FindComponent<MeterScript>(); }
+    Qz_DragCarController* Car() { return world.FindComponent<Qz_DragCarController>(); }
+    void Throttle(bool on) {
+        if (on == throttle) return;
+        throttle = on;
+        if (on)
+            input.Hold(InputAction::Throttle);
+        else
+            input.Release(InputAction::Throttle);
+    }
+    // Plays until the scene changes or the time runs out; `launchAim` keeps the needle about a
+    // fill before the launch, `shiftAt` says when to tap shift after it.
+    void Play(float launchAim, const std::function<bool(const MeterScript&)>& shiftAt, float seconds = 60) {
+        bool tapped = false;
+        for (int f = 0; f < static_cast<int>(seconds / kFrame) && world.Scenes().ActiveName() == "Runway"; ++f) {
+            if (tapped) {
+                input.Release(InputAction::ShiftGear);
+                tapped = false;
+            }
+            if (const MeterScript* m = Meter()) {
+                if (!m->launched) {
+                    Throttle(m->Fill() < launchAim);
+                } else if (!m->changingGear && shiftAt(*m)) {
+                    input.Hold(InputAction::ShiftGear);
+                    tapped = true;
+                }
+            }
+            world.Step(kFrame);
+        }
+    }
+};
+
+bool PerfectShift(const MeterScript& m) { return m.Fill() > 0.712f && m.Fill() < 0.73f; }
+bool LateShift(const MeterScript& m) { return m.Fill() > 0.739f; }
+
+TEST(DragRace, PerfectLaunchAndShiftsBeatTheEasyOpponentAndHandOverTheResult) {
+    Race race(0);
+    race.Play(0.555f, PerfectShift);
+    Preferences& p = race.world.Prefs();
+    EXPECT_EQ(p.GetString(keys::WinStatus), "Win");
+    EXPECT_EQ(p.GetString(keys::Welcome), "Done");
+    // A Perfect launch and the three Perfect shifts the strip leaves room for: 4 x 850 points.
+    EXPECT_EQ(p.GetInt(keys::CurrentPoints), 4 * MeterScript::kPerfectPoints);
+    const std::string time = p.GetString(keys::CurrentTime);
+    ASSERT_EQ(time.size(), 8u) << time;
+    EXPECT_EQ(time[2], ':');
+    EXPECT_GT(p.GetInt(keys::MissionTime), 0);
+    EXPECT_EQ(GetLoadingLevel(race.world).Level, "Stats");
+    EXPECT_TRUE(race.world.GetLog().Contains("back to the world through OWLoading"));
+}
+
+TEST(DragRace, AllLateShiftsLoseToTheBoss) {
+    Race race(2);
+    race.Play(1.0f, LateShift);  // the pedal held all through the countdown: a Late launch
+    Preferences& p = race.world.Prefs();
+    EXPECT_EQ(p.GetString(keys::WinStatus), "Failed");
+    EXPECT_EQ(p.GetInt(keys::CurrentPoints), 0) << "a lost race hands over no points";
+    EXPECT_TRUE(race.world.GetLog().Contains("Triggered EnemyCar"));
+}
+
+TEST(DragRace, UpgradeStepsStoredInTheCareerKeysChangeTheCar) {
+    World world{3};
+    content::RegisterScenes(world);
+    // The strip's car has an authored total of 50; three bought steps store 65.
+    world.Prefs().SetFloat(keys::CarKey("Vanta", keys::car::DefaultAccel), 65.0f);
+    world.Scenes().Load("Runway");
+    world.Step(kFrame);
+    const Qz_DragCarController* car = world.FindComponent<Qz_DragCarController>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->MeterUp, 30 + 6);
+    EXPECT_EQ(car->GearSpeed, (std::vector<int32_t>{17, 21, 25, 29, 33}));
+    // The opponent copies the upgraded gears, one higher in an event that is not favoured.
+    const Qz_DragAIController* ai = world.FindComponent<Qz_DragAIController>();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->GearSpeed, (std::vector<int32_t>{18, 22, 26, 30, 34}));
+}
+
+// ---- Mended faults ----------------------------------------------------------------------------
+
+TEST(DragMotion, GearsOutsideTheTableAndEmptyStrips) {
+    const std::vector<int32_t> gears{10, 20, 30};
+    EXPECT_EQ(GearCap(gears, 0), 0.0f) << "no gear, no motion";
+    EXPECT_EQ(GearCap(gears, -1), 0.0f);
+    EXPECT_EQ(GearCap(gears, 2), 20.0f);
+    EXPECT_EQ(GearCap(gears, 7), 30.0f) << "past the table: its last gear";
+    EXPECT_EQ(GearCap({}, 1), 0.0f);
+    EXPECT_EQ(ProgressShare(0.0f, 0.0f), 1.0f) << "nothing to cover: a full bar";
+    EXPECT_NEAR(ProgressShare(25.0f, 100.0f), 0.75f, 1e-6f);
+
+    World world;
+    GameObject& car = world.CreateObject("Car");
+    float speed = 0.5f;
+    EXPECT_FALSE(DragBrakeStep(car, speed, 10.0f, 0.1f, false, 0.02f));
+    speed = 0.3f;
+    EXPECT_TRUE(DragBrakeStep(car, speed, 10.0f, 1000.0f, false, 0.02f)) << "a hard brake stops";
+    EXPECT_EQ(speed, 0.0f) << "and never reverses";
+}
+
+TEST(DragMotion, AnOpponentWithoutDifficultyRacesAsEasy) {
+    World world;
+    auto& none = world.CreateObject("Ai").AddComponent<Qz_DragAIController>();
+    auto& easy = world.CreateObject("Easy").AddComponent<Qz_DragAIController>();
+    easy.isEasy = true;
+    for (int32_t r = 0; r < 15; ++r) EXPECT_EQ(none.VerdictFor(r), easy.VerdictFor(r)) << r;
+}
+
+TEST(RaceTimer, OnlyAFinishedRunRecordsTheBestTime) {
+    World world;
+    GetGameManager(world).GameType = "Mission";
+    auto& timer = world.CreateObject("Timer").AddComponent<RaceTimer>();
+    timer.StopTimer();  // never started
+    EXPECT_FALSE(world.Prefs().HasKey(keys::MissionTime));
+    timer.StartNow();
+    timer.StopTimer();  // started and stopped at once: no time
+    EXPECT_FALSE(world.Prefs().HasKey(keys::MissionTime));
+    timer.StartNow();
+    for (int i = 0; i < 64 * 3 + 7; ++i) world.Step(kFrame);
+    timer.StopTimer();
+    EXPECT_EQ(world.Prefs().GetInt(keys::MissionTime), timer.TimeMiliSec);
+    EXPECT_EQ(RaceTimer::Format(71.37f), "01:11:03");
+    world.Prefs().SetInt(keys::MissionTime, 100);
+    timer.StartNow();
+    for (int i = 0; i < 64; ++i) world.Step(kFrame);
+    timer.StopTimer();
+    EXPECT_EQ(world.Prefs().GetInt(keys::MissionTime), 100) << "only a smaller time replaces it";
+}
+
+TEST(CareerSettings, ByNameWithCheckedValues) {
+    World world;
+    EXPECT_EQ(SetCareerSetting(world, "isWin", "true"), "");
+    EXPECT_EQ(SetCareerSetting(world, "EnemyIndex", "2"), "");
+    EXPECT_EQ(SetCareerSetting(world, "Level", "Stats"), "");
+    EXPECT_TRUE(GetGameManager(world).isWin);
+    EXPECT_EQ(GetCarIndices(world).EnemyIndex, 2);
+    EXPECT_EQ(GetLoadingLevel(world).Level, "Stats");
+    EXPECT_NE(SetCareerSetting(world, "isWin", "maybe"), "");
+    EXPECT_NE(SetCareerSetting(world, "EnemyIndex", "2x"), "");
+    EXPECT_NE(SetCareerSetting(world, "NoSuch", "1"), "");
+}
+
+TEST(CarActivator, AnIndexOutsideTheCarListFallsBackToTheFirstCar) {
+    World world{3};
+    content::RegisterScenes(world);
+    world.Prefs().SetString(keys::ShowTut, "Done");
+    GetCarIndices(world).PlayerIndex = 7;
+    GetCarIndices(world).EnemyIndex = -1;
+    world.Scenes().Load("Runway");
+    world.Step(kFrame);
+    EXPECT_NE(world.Find("Player0_Vanta"), nullptr);
+    EXPECT_NE(world.Find("Enemy0_Rookie"), nullptr);
+    EXPECT_TRUE(world.GetLog().Contains("PlayerIndex 7 is outside"));
+    EXPECT_TRUE(world.GetLog().Contains("EnemyIndex -1 is outside"));
+}
+
+}  // namespace drag_race_test
+}  // namespace sl::test
