@@ -430,7 +430,7 @@ void BuildRunwayScene(World& world) {
 
     // Countdown and judgements, in the middle.
     for (int32_t i = 0; i <= d.countMax; ++i) {
-        LabelDef def{.anchor = {0.5f, 0.72f}, .size = {600, 200}, .fontSize = 150, .color = kHighlightColor, .active = false};
+        LabelDef def{.anchor = {0.5f, 0.76f}, .size = {600, 160}, .fontSize = 130, .color = kHighlightColor, .active = false};
         if (i == 0) def.term = "DragGo"; else def.text = std::to_string(i);
         starter.LabelsObjs.push_back(ui.Label("Count" + std::to_string(i), canvas, def).GetGameObject().Ref());
     }
@@ -445,7 +445,9 @@ void BuildRunwayScene(World& world) {
     // Tutorial panels (the game pauses under them).
     const char* tutTerms[] = {"DragTut1", "DragTut2", "DragTut3"};
     for (size_t i = 0; i < 3; ++i) {
-        GameObject& panel = ui.Panel("Tutorial" + std::to_string(i + 1), canvas, {.offset = {0, 60}, .size = {1100, 420}, .active = false});
+        // Opaque: the race's own labels may stand behind it while it is up.
+        GameObject& panel = ui.Panel("Tutorial" + std::to_string(i + 1), canvas,
+                                     {.offset = {0, -40}, .size = {1100, 420}, .color = Color{0.04f, 0.05f, 0.08f, 1}, .active = false});
         ui.Label("Text", panel, {.term = tutTerms[i], .offset = {0, 70}, .size = {1000, 200}, .fontSize = 40});
         ui.MakeButton("GotItButton", panel, {.caption = "DragGotIt", .offset = {0, -120}, .size = {380, 110}}, "PassTut",
                       Call(starter, &Starter::PassTut));
