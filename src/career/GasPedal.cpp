@@ -23,7 +23,8 @@ void GasPedal::CheckReferences(ReferenceCheck& check) const { check.Require(myMe
 Sequence GasPedal::Blip() {
     if (MeterScript* m = myMeter.Get()) m->padelShift = m->isAccel = true;
     co_await WaitSeconds(0.2f);
-    if (MeterScript* m = myMeter.Get()) m->padelShift = m->isAccel = m->isTriggered = false;
+    // A pedal already held when it showed keeps driving the needle after the blip.
+    if (MeterScript* m = myMeter.Get()) m->padelShift = m->isAccel = m->isTriggered = pressing;
 }
 
 void GasPedal::Update() {

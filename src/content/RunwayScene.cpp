@@ -347,6 +347,10 @@ void BuildRunwayScene(World& world) {
     ui.Picture(meterObj, "Panel", kPanelColor).raycastTarget = false;
     auto& meter = meterObj.AddComponent<MeterScript>();
     meter.FillColors = d.colours;
+    // The glow is a frame behind the bar, lit in the band's colour.
+    Image& glow = ui.Picture("Top_Glow", meterObj, {.anchor = {0.5f, 0}, .offset = {0, 20}, .size = {924, 94},
+                                                    .color = Color{1, 1, 1, 1}, .raycastTarget = false, .active = false});
+    meter.Top_Glow = &glow;
     Image* revFill = nullptr;
     GameObject& revBar = Bar(ui, "RevBar", meterObj, {0.5f, 0}, {0, 30}, {900, 70}, Color{0.6f, 0.6f, 0.62f, 1}, &revFill);
     meter.GasFill = revFill;
@@ -365,15 +369,15 @@ void BuildRunwayScene(World& world) {
     };
     meter.Launch_Zone = zone("Launch_Zone", kLaunchBands, true);
     meter.End_Zone = zone("End_Zone", kShiftBands, false);
-    Image& glow = ui.Picture("Top_Glow", revBar, {.anchor = {0, 0}, .offset = {0, 0}, .size = {900, 70},
-                                                   .color = Color{1, 1, 1, 0.25f}, .raycastTarget = false, .active = false});
-    meter.Top_Glow = &glow;
     // The needle turns about its foot; 0 degrees lies along the bar's rest end.
-    GameObject& needleRoot = ui.Element("NeedleRoot", meterObj, {0.5f, 0}, {0, 100}, {0, 0});
-    needleRoot.GetTransform().SetLocalEulerAngles({0, 0, 75});
+    // The needle turns about its foot above the bar: 0 degrees points left, 90 up.
+    GameObject& needleRoot = ui.Element("NeedleRoot", meterObj, {0.5f, 0}, {0, 125}, {0, 0});
+    needleRoot.GetTransform().SetLocalEulerAngles({0, 0, 90});
     GameObject& needle = ui.Element("Needle", needleRoot, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    ui.Picture("Blade", needle, {.anchor = {0.5f, 0.5f}, .offset = {0, 0}, .size = {8, 110},
+    ui.Picture("Blade", needle, {.anchor = {0.5f, 0.5f}, .offset = {0, 45}, .size = {10, 90},
                                  .color = kHighlightColor, .raycastTarget = false});
+    ui.Picture("Hub", meterObj, {.anchor = {0.5f, 0}, .offset = {0, 115}, .size = {22, 22}, .color = kHighlightColor,
+                                 .raycastTarget = false});
     meter.Needle = &needle;
     GameObject& clutch = ui.Element("HandbrakeGlow", meterObj, {0, 0}, {20, 150}, {50, 50}, false);
     ui.Picture(clutch, "", kMutedColor).raycastTarget = false;

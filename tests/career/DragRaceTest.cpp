@@ -114,8 +114,8 @@ TEST(DragRace, PerfectLaunchAndShiftsBeatTheEasyOpponentAndHandOverTheResult) {
     Preferences& p = race.world.Prefs();
     EXPECT_EQ(p.GetString(keys::WinStatus), "Win");
     EXPECT_EQ(p.GetString(keys::Welcome), "Done");
-    // A Perfect launch and the three Perfect shifts the strip leaves room for: 4 x 850 points.
-    EXPECT_EQ(p.GetInt(keys::CurrentPoints), 4 * MeterScript::kPerfectPoints);
+    // A Perfect launch and four Perfect shifts: 5 x 850 points.
+    EXPECT_EQ(p.GetInt(keys::CurrentPoints), 5 * MeterScript::kPerfectPoints);
     const std::string time = p.GetString(keys::CurrentTime);
     ASSERT_EQ(time.size(), 8u) << time;
     EXPECT_EQ(time[2], ':');
@@ -148,6 +148,83 @@ TEST(DragRace, UpgradeStepsStoredInTheCareerKeysChangeTheCar) {
     const Qz_DragAIController* ai = world.FindComponent<Qz_DragAIController>();
     ASSERT_NE(ai, nullptr);
     EXPECT_EQ(ai->GearSpeed, (std::vector<int32_t>{18, 22, 26, 30, 34}));
+}
+
+// A press parked in the middle of each band gets that band's verdict: at the launch (the car's
+// factor after the launch judgement) and at the first shift.
+TEST(DragRace, APressInTheMiddleOfEachBandGetsItsVerdict) {
+    struct Row {
+        const char* name;
+        float launchAim;  // the needle is kept about here through the countdown
+        float factor;
+    };
+    const Row launches[] = {{"Early", 0.524f, 1.5f}, {"Perfect", 0.5545f, 8.0f}, {"Late", 1.0f, 0.5f}};
+    for (const Row& r : launches) {
+        Race race(0);
+        race.Play(r.launchAim, [](const MeterScript&) { return false; }, 10.0f);
+        ASSERT_NE(race.Car(), nullptr);
+        EXPECT_EQ(race.Car()->RMP_Multiplier, r.factor) << "launch " << r.name;
+        EXPECT_EQ(race.Car()->currentgear, 1);
+    }
+    struct ShiftRow {
+        const char* name;
+        float from;  // tap once the needle passes this fill on its way up
+        float factor;
+        int32_t points;
+    };
+    const ShiftRow shifts[] = {{"Early", 0.683f, 1.5f, 350}, {"Perfect", 0.721f, 8.0f, 850}, {"Late", 0.739f, 0.5f, 0}};
+    for (const ShiftRow& r : shifts) {
+        Race race(0);
+        int taps = 0;
+        const float from = r.from;
+        race.Play(0.5545f, [&taps, from](const MeterScript& m) { return taps == 0 && m.Fill() > from && ++taps; }, 14.0f);
+        const Qz_DragCarController* car = race.Car();
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->currentgear, 2) << "shift " << r.name;
+        EXPECT_EQ(car->RMP_Multiplier, r.factor) << "shift " << r.name;
+        EXPECT_EQ(race.Meter()->StylePoints, MeterScript::kPerfectPoints + r.points) << "shift " << r.name;
+    }
+}
+
+TEST(DragRace, NitroBurnsOnceAndSpeedsTheNeedleUp) {
+    Race race(0);
+    race.Play(0.5545f, [](const MeterScript&) { return false; }, 10.0f);
+    MeterScript* meter = race.Meter();
+    Qz_NosButton* nos = race.world.FindComponent<Qz_NosButton>();
+    ASSERT_TRUE(meter && nos);
+    const float before = meter->MeterSpeed;
+    race.input.Hold(InputAction::Nitro);
+    race.world.Step(kFrame);
+    race.input.Release(InputAction::Nitro);
+    for (int i = 0; i < 8; ++i) race.world.Step(kFrame);
+    EXPECT_TRUE(race.Car()->NosStarted);
+    EXPECT_GT(meter->MeterSpeed, before * 1.05f) << "1 % a physics step, compounding";
+    for (int i = 0; i < 64 * 4; ++i) race.world.Step(kFrame);
+    EXPECT_FALSE(race.Car()->NosStarted);
+    EXPECT_EQ(race.world.Find("NosButton"), nullptr) << "the spent button goes";
+    EXPECT_EQ(race.world.GetLog().Count("Clicked"), 1);
+}
+
+TEST(NitroGauge, AGaugeStandingOnTheEmptyMarkEnds) {
+    World world;
+    GameObject& carObj = world.CreateObject("Car");
+    carObj.SetTag("Player");
+    auto& car = carObj.AddComponent<Qz_DragCarController>();
+    car.NosLevel = 1;
+    car.move = true;
+    auto& gaugeObj = world.CreateObject("Gauge");
+    auto& gauge = gaugeObj.AddComponent<Image>();
+    gauge.SetFillAmount(Qz_NosButton::kEmptyFill);
+    GameObject& button = world.CreateObject("NosButton");
+    auto& nos = button.AddComponent<Qz_NosButton>();
+    nos.Fillbar = &gauge;
+    world.Step(kFrame);
+    nos.StartNos = true;
+    car.NosStarted = true;
+    for (int i = 0; i < 3; ++i) world.Step(kFrame);  // at least one physics step
+    EXPECT_FALSE(nos.StartNos);
+    EXPECT_FALSE(car.NosStarted);
+    EXPECT_FALSE(button.IsActiveSelf());
 }
 
 // ---- Mended faults ----------------------------------------------------------------------------
