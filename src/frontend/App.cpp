@@ -17,6 +17,7 @@
 #include "frontend/SoundOutput.h"
 #include "frontend/UiRenderer.h"
 #include "platform/World.h"
+#include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -233,6 +234,12 @@ bool GameWindow::Frame(float dtOverride) {
     GameObject* player = GetAudio(world).IsPaused() ? nullptr : world.FindWithTag("Player");
     auto* vc = player ? player->GetComponentInParent<VehicleController>() : nullptr;
     m.sound->SetEngine(vc ? vc->GetSpeed() : 0.0f, vc && vc->IsEngineRunning());
+    // A car without a vehicle controller (the drag cars) sounds its engine source's pitch.
+    if (!vc && !GetAudio(world).IsPaused()) {
+        GameObject* engine = world.FindWithTag("EngineAudio");
+        const AudioSource* source = engine ? engine->GetComponent<AudioSource>() : nullptr;
+        if (source && !source->mute) m.sound->SetEngineNote(source->GetPitch());
+    }
 
     const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
     const Uint64 sceneStart = SDL_GetPerformanceCounter();

@@ -50,6 +50,12 @@ void SoundOutput::SetEngine(float speedKmh, bool running) {
     engineGain_ = running ? 0.10f + 0.05f * inGear : 0.0f;
 }
 
+void SoundOutput::SetEngineNote(float pitch) {
+    const float p = std::fmax(0.0f, std::fmin(pitch, 3.0f));
+    engineHz_ = 20.0f + 95.0f * p;  // about 60 Hz at rest, 135 Hz at the limiter
+    engineGain_ = 0.08f + 0.06f * std::fmin(p, 1.5f);
+}
+
 void SoundOutput::EngineCallback(void* self, uint8_t* stream, int len) {
     auto* s = static_cast<SoundOutput*>(self);
     auto* out = reinterpret_cast<int16_t*>(stream);

@@ -32,6 +32,8 @@ public:
     void Update(World& world);
     // 0 for silence; otherwise the engine's speed in km/h and whether the throttle is on.
     void SetEngine(float speedKmh, bool running);
+    // The drag cars' engine: a note that follows the engine source's pitch (the rev needle).
+    void SetEngineNote(float pitch);
 
 private:
     Mix_Chunk* ChunkFor(const AudioClip& clip);

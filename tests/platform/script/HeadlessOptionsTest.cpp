@@ -43,6 +43,12 @@ TEST(HeadlessOptions, AcceptedCommandLines) {
     EXPECT_EQ(p.options->frames, 30);
     EXPECT_EQ(p.options->width, 640);
     EXPECT_EQ(p.options->height, 360);
+
+    p = ParseHeadlessOptions({"--headless", "--scene", "Runway", "--career", "isWin=true", "--career", "MissionName="});
+    ASSERT_TRUE(p.options) << p.error;
+    using Setting = std::pair<std::string, std::string>;
+    EXPECT_EQ(p.options->career, (std::vector<Setting>{{"isWin", "true"}, {"MissionName", ""}}))
+        << "in order; an empty value is a value";
 }
 
 TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
@@ -65,6 +71,8 @@ TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
         {{"--headless", "--script", "a", "--frames", "3"}, "--frames runs without a script"},
         {{"--headless", "--demo", "--dump"}, "--dump needs a file name"},
         {{"--demo", "--dump", "state.json"}, "--dump goes with --headless"},
+        {{"--headless", "--career", "isWin"}, "--career needs KEY=VALUE"},
+        {{"--headless", "--career", "=1"}, "--career needs KEY=VALUE"},
     };
     for (const Case& c : cases) {
         const auto p = ParseHeadlessOptions(c.args);
