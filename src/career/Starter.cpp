@@ -153,7 +153,7 @@ void Starter::AutoLaunchCar() {
     GameObject* target = CamTarget.Get();
     GameObject* pivot = CamPivot.Get();
     if (target && pivot) {
-        GetGameObject().SetParent(target, false);
+        GetGameObject().SetParent(target, true);
         pivot->SetParent(target, false);
         pivot->GetTransform().SetLocalPosition({0, 0, 0});
         pivot->GetTransform().SetLocalRotation(Identity());

@@ -29,7 +29,7 @@
 #include "career/RaceTimer.h"
 #include "career/Starter.h"
 #include "career/loadingJS.h"
-#include "content/AdsObjects.h"
+#include "content/DragCameraShots.h"
 #include "content/UiKit.h"
 #include "platform/DataFile.h"
 #include "platform/Localization.h"
@@ -271,6 +271,7 @@ void BuildRunwayScene(World& world) {
     camAnim.AddClip("CamOnEnemy", 0.8f);
     camObj.AddComponent<AudioSource>();
     auto& starter = camObj.AddComponent<Starter>();
+    camObj.AddComponent<DragCameraShots>();
     starter.countMax = d.countMax;
     GameObject& finishCam = world.CreateObject("FinishCam");
     finishCam.GetTransform().SetPositionAndRotation({-7, 2.5f, d.stripLength + 6}, Euler({10, 160, 0}));
@@ -280,9 +281,7 @@ void BuildRunwayScene(World& world) {
     // ---- [Cars] ----
     // The activators wake last (they are created last, below), when every other object can hear
     // them; what asks for the car tagged "Player" does so when it starts.
-    CarActivator playerActivatorData, enemyActivatorData;
-    CarActivator& playerActivator = playerActivatorData;
-    CarActivator& enemyActivator = enemyActivatorData;
+    std::vector<ObjectRef> playerCarObjects, enemyCarObjects;
     std::vector<Qz_DragCarController*> playerCars;
     for (size_t i = 0; i < d.players.size(); ++i) {
         const CarSpec& s = d.players[i];
@@ -331,7 +330,7 @@ void BuildRunwayScene(World& world) {
         pivotAnim.SetEnabled(false);
         engine.CamTarget = &target;
         engine.CamPivot = &pivot;
-        playerActivator.Cars.push_back(p.root->Ref());
+        playerCarObjects.push_back(p.root->Ref());
         starter.Players.push_back(p.root->Ref());
         playerCars.push_back(&c);
     }
@@ -490,7 +489,7 @@ void BuildRunwayScene(World& world) {
         engine.myAudio = p.engine;
         engine.CamTarget = p.root;
         engine.CamPivot = p.root;
-        enemyActivator.Cars.push_back(p.root->Ref());
+        enemyCarObjects.push_back(p.root->Ref());
         starter.Enemys.push_back(p.root->Ref());
     }
 
@@ -500,9 +499,9 @@ void BuildRunwayScene(World& world) {
     auto& note = engineNote.AddComponent<Qz_CarAudio>();
     note.GasFill = revFill;
     // The player's engine source, once the activator has chosen the car.
-    if (!playerActivator.Cars.empty()) {
-        const int32_t i = CheckedCarIndex(world, GetCarIndices(world).PlayerIndex, playerActivator.Cars.size(), "PlayerIndex");
-        if (auto* e = playerActivator.Cars[static_cast<size_t>(i)]->GetComponent<MyEngineAudio>())
+    if (!playerCarObjects.empty()) {
+        const int32_t i = CheckedCarIndex(world, GetCarIndices(world).PlayerIndex, playerCarObjects.size(), "PlayerIndex");
+        if (auto* e = playerCarObjects[static_cast<size_t>(i)]->GetComponent<MyEngineAudio>())
             note.EngineSource = e->myAudio->GetComponent<AudioSource>();
     }
     starter.UIContents = {pedalObj.Ref(), meterObj.Ref(), bars.Ref(), clock.GetGameObject().Ref(), points.GetGameObject().Ref()};
@@ -510,9 +509,6 @@ void BuildRunwayScene(World& world) {
     starter.UITimer = &timer;
     starter.NosButton = &nosObj;
     starter.GearButton = &shiftObj;
-    playerActivator.myStarter = &starter;
-    playerActivator.FinishLine = &finishObj;
-    enemyActivator.EnemyMeter = &enemyMeter;
 
     auto& line = finishObj.AddComponent<FinishLine>();
     line.myMeter = &meter;
@@ -533,13 +529,13 @@ void BuildRunwayScene(World& world) {
 
     GameObject& activators = world.CreateObject("Activators");
     auto& pa = world.CreateObject("PlayerActivator", &activators).AddComponent<CarActivator>();
-    pa.Cars = playerActivator.Cars;
-    pa.myStarter = playerActivator.myStarter;
-    pa.FinishLine = playerActivator.FinishLine;
+    pa.Cars = playerCarObjects;
+    pa.myStarter = &starter;
+    pa.FinishLine = &finishObj;
     auto& ea = world.CreateObject("EnemyActivator", &activators).AddComponent<CarActivator>();
     ea.isAI = true;
-    ea.Cars = enemyActivator.Cars;
-    ea.EnemyMeter = enemyActivator.EnemyMeter;
+    ea.Cars = enemyCarObjects;
+    ea.EnemyMeter = &enemyMeter;
     CheckSceneReferences(world, "Runway");
 }
 

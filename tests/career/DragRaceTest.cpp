@@ -248,6 +248,30 @@ TEST(DragMotion, GearsOutsideTheTableAndEmptyStrips) {
     EXPECT_EQ(speed, 0.0f) << "and never reverses";
 }
 
+TEST(DragMotion, TheOpponentCopiesThePlayersGearsWithinBothTables) {
+    struct Row {
+        const char* name;
+        bool favoured;
+        std::vector<int32_t> player, opponent, copied;
+    };
+    const Row rows[] = {
+        {"a longer opponent table follows the player's last gear", false, {10, 20}, {1, 1, 1, 1}, {11, 21, 21, 21}},
+        {"a shorter opponent table keeps its length", true, {10, 20, 30}, {1, 1}, {9, 19}},
+        {"an empty player table leaves the opponent's", false, {}, {5, 6}, {5, 6}},
+    };
+    for (const Row& r : rows) {
+        World world;
+        GetGameManager(world).isWin = r.favoured;
+        GameObject& p = world.CreateObject("Player");
+        p.SetTag("Player");
+        p.AddComponent<Qz_DragCarController>().GearSpeed = r.player;
+        auto& ai = world.CreateObject("Ai").AddComponent<Qz_DragAIController>();
+        ai.GearSpeed = r.opponent;
+        world.Step(kFrame);
+        EXPECT_EQ(ai.GearSpeed, r.copied) << r.name;
+    }
+}
+
 TEST(DragMotion, AnOpponentWithoutDifficultyRacesAsEasy) {
     World world;
     auto& none = world.CreateObject("Ai").AddComponent<Qz_DragAIController>();
