@@ -12,6 +12,7 @@
 #include "career/Qz_DragCarController.h"
 #include "career/Qz_NosButton.h"
 #include "career/RaceTimer.h"
+#include "career/Starter.h"
 #include "career/RevMeter.h"
 #include "content/Scenes.h"
 #include "platform/GameObject.h"
@@ -165,7 +166,11 @@ TEST(DragRace, APressInTheMiddleOfEachBandGetsItsVerdict) {
         ASSERT_NE(race.Car(), nullptr);
         EXPECT_EQ(race.Car()->RMP_Multiplier, r.factor) << "launch " << r.name;
         EXPECT_EQ(race.Car()->currentgear, 1);
+        EXPECT_EQ(race.world.FindComponent<Qz_DragAIController>()->MeterUp, 33) << "not favoured: 3 faster";
     }
+    Race favoured(0, true);
+    favoured.Play(0.5545f, [](const MeterScript&) { return false; }, 10.0f);
+    EXPECT_EQ(favoured.world.FindComponent<Qz_DragAIController>()->MeterUp, 27) << "favoured: 3 slower";
     struct ShiftRow {
         const char* name;
         float from;  // tap once the needle passes this fill on its way up
@@ -225,6 +230,32 @@ TEST(NitroGauge, AGaugeStandingOnTheEmptyMarkEnds) {
     EXPECT_FALSE(nos.StartNos);
     EXPECT_FALSE(car.NosStarted);
     EXPECT_FALSE(button.IsActiveSelf());
+}
+
+TEST(DragRace, TheTutorialHoldsTheCountdownUntilEachPanelIsDismissed) {
+    Race race(0);
+    race.world.Prefs().DeleteKey(keys::ShowTut);
+    World& w = race.world;
+    auto until = [&w](const char* name) {
+        for (int f = 0; f < 64 * 20 && !w.Find(name); ++f) w.Step(kFrame);
+        return w.Find(name) != nullptr;
+    };
+    ASSERT_TRUE(until("Tutorial1"));
+    EXPECT_EQ(w.GetTime().timeScale, 0.0f);
+    EXPECT_NE(w.Find("Count3"), nullptr);
+    for (int i = 0; i < 64 * 3; ++i) w.Step(kFrame);
+    EXPECT_NE(w.Find("Count3"), nullptr) << "the countdown waits under the panel";
+    EXPECT_FALSE(w.GetLog().Contains("AutoLaunched"));
+    for (const char* next : {"Tutorial2", "Tutorial3"}) {
+        ASSERT_TRUE(w.Find("GotItButton") != nullptr);
+        w.FindComponent<Starter>()->PassTut();
+        EXPECT_EQ(w.GetTime().timeScale, 1.0f);
+        ASSERT_TRUE(until(next)) << next;
+    }
+    EXPECT_FALSE(w.Prefs().HasKey(keys::ShowTut)) << "written only when the third panel goes";
+    w.FindComponent<Starter>()->PassTut();
+    EXPECT_EQ(w.Prefs().GetString(keys::ShowTut), "Done");
+    EXPECT_TRUE(w.GetLog().Contains("AutoLaunched"));
 }
 
 // ---- Mended faults ----------------------------------------------------------------------------
