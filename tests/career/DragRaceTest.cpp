@@ -19,6 +19,7 @@
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "platform/input/Input.h"
+#include "platform/media/Animation.h"
 #include "platform/ui/Image.h"
 #include "profile/ProfileKeys.h"
 
@@ -256,6 +257,41 @@ TEST(DragRace, TheTutorialHoldsTheCountdownUntilEachPanelIsDismissed) {
     w.FindComponent<Starter>()->PassTut();
     EXPECT_EQ(w.Prefs().GetString(keys::ShowTut), "Done");
     EXPECT_TRUE(w.GetLog().Contains("AutoLaunched"));
+}
+
+TEST(Starter, TheCameraTurnsToALeadingOpponentOnceAndBackOnce) {
+    World world;
+    GameObject& cam = world.CreateObject("Camera");
+    auto& anim = cam.AddComponent<Animation>();
+    anim.playAutomatically = false;
+    anim.AddClip("CamOnEnemy", 0.8f);
+    auto& starter = cam.AddComponent<Starter>();
+    auto& player = world.CreateObject("P").AddComponent<Image>();
+    auto& enemy = world.CreateObject("E").AddComponent<Image>();
+    starter.PlayerFill = &player;
+    starter.EnemyFill = &enemy;
+    auto steps = [&world](int n) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    };
+    struct Row {
+        float p, e;
+        bool turned;
+        float speed;
+    };
+    const Row rows[] = {
+        {0.30f, 0.31f, false, 1.0f},   // within 0.02: no turn
+        {0.30f, 0.33f, true, 0.8f},    // the opponent leads: turn to it
+        {0.40f, 0.45f, true, 0.8f},    // still leading: no second turn
+        {0.50f, 0.50f, false, -0.8f},  // level again: turn back
+        {0.80f, 0.90f, false, -0.8f},  // past three quarters the camera stays
+    };
+    for (const Row& r : rows) {
+        player.SetFillAmount(r.p);
+        enemy.SetFillAmount(r.e);
+        steps(3);
+        EXPECT_EQ(starter.fillCheck, r.turned) << r.p << " " << r.e;
+        EXPECT_EQ(anim["CamOnEnemy"]->speed, r.speed) << r.p << " " << r.e;
+    }
 }
 
 // ---- Mended faults ----------------------------------------------------------------------------
