@@ -1,5 +1,6 @@
 #include "garage/CarRoster.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "garage/CarUpgrades.h"
 #include "platform/World.h"
 
 namespace sl {
@@ -188,6 +190,19 @@ CarRoster CarRoster::Parse(std::string_view jsonText, Log& log) {
         d.MaxSpeed = static_cast<int32_t>(t.maxSpeed);
         d.NosUpgradeTime = t.nitroRefillDelay;
         d.NosSpeed = t.nitroRefillDivisor;
+        // Five nitro steps take 1.0 off the divisor; an authored divisor that would reach the
+        // floor is a data fault, kept (the floor holds) but named.
+        if (!std::isfinite(d.NosSpeed) || d.NosSpeed <= 0.0f) {
+            r.Problem("nitroRefillDivisor " + std::to_string(d.NosSpeed) + " must be above 0; using 2");
+            d.NosSpeed = 2.0f;
+        } else if (d.NosSpeed - 0.2f * kMaxUpgradeSteps < kMinNitroRefillDivisor) {
+            r.Problem("nitroRefillDivisor " + std::to_string(d.NosSpeed) +
+                      " reaches the floor before five nitro steps");
+        }
+        if (!std::isfinite(d.NosUpgradeTime) || d.NosUpgradeTime < 0.0f) {
+            r.Problem("nitroRefillDelay must be 0 or more; using 0");
+            d.NosUpgradeTime = 0.0f;
+        }
         d.TractionValue = t.traction;
 
         // The look: the shop's lists unless the car brings its own.
@@ -227,6 +242,10 @@ CarRoster CarRoster::Parse(std::string_view jsonText, Log& log) {
         roster.cars_.push_back(std::move(car));
         roster.definitions_.push_back(std::move(definition));
     }
+    int signatures = 0;
+    for (const auto& c : roster.cars_) signatures += c->isSignature ? 1 : 0;
+    if (signatures > 1)
+        top.Problem(std::to_string(signatures) + " cars are marked isSignature; the garage uses the first");
     return roster;
 }
 
@@ -249,6 +268,12 @@ const std::shared_ptr<OWCarData>& CarRoster::Get(int index) const {
 const std::shared_ptr<OWCarData>& CarRoster::Find(std::string_view carName) const {
     for (const auto& c : cars_)
         if (c->CarName == carName) return c;
+    return NoCar();
+}
+
+const std::shared_ptr<OWCarData>& CarRoster::SignatureCar() const {
+    for (const auto& c : cars_)
+        if (c->isSignature) return c;
     return NoCar();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "garage/CarUpgrades.h"
 #include "garage/OWCarData.h"
 #include "platform/World.h"
 #include "platform/vehicles/VehicleController.h"
@@ -86,11 +87,19 @@ void GetCustomizeData::ApplyValueToCarController() {
     }
     VehicleController* car = MyCar.Get();
     if (!car) return;
-    car->SetMaxEngineTorque(static_cast<float>(MaxEngineTorque));
-    car->SetMaxSpeed(static_cast<float>(MaxSpeed));
-    car->SetNitroRefillDivisor(NosSpeed);
-    car->SetNitroRefillDelay(NosUpgradeTime);
-    car->SetTractionStrength(TractionValue);
+    // Through the upgrades' floors, so a damaged record never makes the nitro refill at once.
+    OWCarData values;
+    values.MaxEngineTorque = MaxEngineTorque;
+    values.MaxSpeed = MaxSpeed;
+    values.NosUpgradeTime = NosUpgradeTime;
+    values.NosSpeed = NosSpeed;
+    values.TractionValue = TractionValue;
+    const TunedValues t = TunedVehicle(values);
+    car->SetMaxEngineTorque(t.maxEngineTorque);
+    car->SetMaxSpeed(t.maxSpeed);
+    car->SetNitroRefillDivisor(t.nitroRefillDivisor);
+    car->SetNitroRefillDelay(t.nitroRefillDelay);
+    car->SetTractionStrength(t.traction);
 }
 
 // ---- AI -------------------------------------------------------------------------------------

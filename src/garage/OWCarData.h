@@ -82,6 +82,9 @@ public:
     void LoadCarData(Preferences& prefs, Log& log);
     // All 38 keys in their stored order, flags as 1/0, then a flush.
     void SaveCarData(Preferences& prefs) const;
+    // The same 38 writes without the flush, for a caller that commits them together with other
+    // writes (a purchase: the money and the unlocked record in one commit).
+    void WriteCarData(Preferences& prefs) const;
     void LoadCarData(World& world);
     void SaveCarData(World& world) const;
 
