@@ -27,6 +27,7 @@
 #include "platform/Localization.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -213,6 +214,11 @@ void BuildCarPage(const UiKit& ui, GameObject& screen, GarageManager& g, Gamepla
                                    .captionSize = 38, .active = false},
                                   "ShowTimerHint", Call(g, &GarageManager::ShowTimerHint))
                         .GetGameObject();
+    g.LeaveButton = &ui.MakeButton("LeaveGarageButton", screen,
+                                   {.caption = "GarageLeave", .anchor = {1, 1}, .offset = {-40, -220}, .size = {420, 100},
+                                    .captionSize = 36, .active = false},
+                                   "BackToGame", Call(g, &GarageManager::BackToGame))
+                         .GetGameObject();
     g.ModifyButton = &ui.MakeButton("ModifyButton", browse,
                                     {.caption = "GarageModify", .anchor = {1, 0}, .offset = {-40, 40}, .size = {360, 130}},
                                     "ToModifyMain", Call(g, &GarageManager::ToModifyMain));
@@ -536,6 +542,16 @@ void BuildCameras(World& world, GarageManager& g, GameplayManager& hub, const Ga
     g.RimCamera = &PageCameraObject(world, "RimCamera", spot, depth, s.rim);
     g.NeonCamera = &PageCameraObject(world, "NeonCamera", spot, depth, s.neon);
     g.SmokeCamera = &PageCameraObject(world, "SmokeCamera", spot, depth, s.smoke);
+
+    // A burst over the turntable when the signature car is won.
+    GameObject& confetti = world.CreateObject("Confetti");
+    confetti.GetTransform().SetPosition((spot ? spot->GetTransform().GetPosition() : Vec3(0, 0, 0)) + Vec3(0, 3.0f, 0));
+    auto& burst = confetti.AddComponent<ParticleSystem>();
+    burst.loop = false;
+    burst.duration = 2.5f;
+    burst.emissionRate = 120;
+    confetti.SetActive(false);
+    g.Confetti = &confetti;
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ void GarageManager::OnEnable() {
     Show(SignatureCarMenu, false);
     Show(RewardedMenu, false);
     Show(Banner, false);
+    Show(LeaveButton, false);
     SetText(GarageTitle, "GARAGE");
 
     GetCarData();
@@ -344,6 +345,7 @@ void GarageManager::ToModifyMain() {
     ShowTitle("MODIFY");
     Show(CustomizationMain, true);
     Show(MainGarageMenu, false);
+    Show(LeaveButton, true);
     backButton = BackButton::atModify;
 }
 
@@ -390,6 +392,7 @@ void GarageManager::Back() {
             Show(ModifyCamera, false);
             Show(CustomizationMain, false);
             Show(MainGarageMenu, true);
+            Show(LeaveButton, false);
             backButton = BackButton::atMain;
             return;
         case BackButton::atSmoke:
@@ -427,6 +430,7 @@ void GarageManager::BackToGame() {
         EvaluateMods();
         backButton = BackButton::atMain;
     }
+    Show(LeaveButton, false);
     Show(SignatureCarMenu, false);
     Show(RewardedMenu, false);
 

@@ -114,6 +114,7 @@ public:
     Ref<Image> BuyIcon;           // sprites MoneyIcon, GoldIcon, SignatureIcon
     Ref<Image> SpeedBar, TurboBar, SuspensionBar;
     ObjectRef BuyButton, SelectButton, FindButton, TimeButton;
+    ObjectRef LeaveButton;  // leaves the garage from any page below the browse level
     Ref<Button> ModifyButton;
     // The "equipped" tick of every item of each list, in list order.
     std::vector<ObjectRef> ColorToggles, VinylToggles, RimToggles, NeonToggles, SmokeToggles;
