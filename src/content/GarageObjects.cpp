@@ -159,7 +159,7 @@ void BuildCarPage(const UiKit& ui, GameObject& screen, GarageManager& g, Gamepla
     };
     g.BannerAnim = &anim;
 
-    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -40}, .size = {560, 420}});
+    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -40}, .size = {560, 420}, .color = kCardColor});
     g.DetailsMain = &details;
     g.CarNameLabel = &ui.Label("CarNameLabel", details,
                                {.offset = {0, 150}, .size = {520, 80}, .fontSize = 52, .color = kHighlightColor, .plain = true});

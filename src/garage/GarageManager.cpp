@@ -177,11 +177,11 @@ void GarageManager::DistributeData() {
             Show(BuyButton, false);
             Show(isWeekly ? FindButton : TimeButton, true);
         } else if (isSignature) {
-            icon("SignatureIcon");
+            icon("FreeReward");
             SetText(BuyLabel, text.Translate("GarageGet"));
             SetText(PriceLabel, text.Translate("GarageWatchAds"));
         } else {
-            icon(isPro ? "GoldIcon" : "MoneyIcon");
+            icon(isPro ? "Gold" : "Money");
             SetText(BuyLabel, text.Translate("GarageBuy"));
             SetText(PriceLabel, std::to_string(CarPrice));
         }

@@ -111,7 +111,7 @@ public:
     Ref<Text> BannerText;
     Ref<Animation> BannerAnim;    // "TextAnim"
     Ref<Text> CarNameLabel, ClassLabel, PriceLabel, BuyLabel, SelectLabel;
-    Ref<Image> BuyIcon;           // sprites MoneyIcon, GoldIcon, SignatureIcon
+    Ref<Image> BuyIcon;           // sprites Money, Gold, FreeReward (the signature car)
     Ref<Image> SpeedBar, TurboBar, SuspensionBar;
     ObjectRef BuyButton, SelectButton, FindButton, TimeButton;
     ObjectRef LeaveButton;  // leaves the garage from any page below the browse level

@@ -13,6 +13,8 @@
 #include "garage/SignatureCarTag.h"
 #include "platform/Log.h"
 #include "platform/ads/AdsSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicles/VehicleController.h"
 #include "profile/ProfileKeys.h"
 #include "world/OpenWorldFixture.h"
@@ -169,6 +171,38 @@ TEST_F(GarageShop, ProItemsAndProCarsAreRefusedWithoutEnoughGold) {
     G().BackToGame();
     EXPECT_FALSE(Live("RimMain"));
     EXPECT_FALSE(Live("RimCamera"));
+}
+
+TEST_F(GarageShop, AnUpgradeStepIsPaidWithExactlyThePriceAndReachesTheCarAtOnce) {
+    OpenGarage([](Preferences& p) {
+        p.SetInt(keys::Money, 4500 * 5);
+        p.SetString(keys::CarKey("Rook", ck::CarDsiplayName), "Rook Hatch");
+        p.SetInt(keys::CarKey("Rook", ck::ECUV), 5);
+    });
+    VehicleController& car = *G().DisplayedCar();
+    const float torque = car.GetMaxEngineTorque();
+    const float traction = car.GetTractionStrength();
+    G().ToModifyMain();
+    G().ToUpgrades();
+    for (int step = 0; step < 5; ++step) G().UpgradeCar();
+    EXPECT_EQ(Prefs().GetInt(keys::Money), 0);  // the last step with exactly the price
+    EXPECT_FLOAT_EQ(car.GetMaxEngineTorque(), torque + 250);
+    EXPECT_EQ(Prefs().GetInt(keys::CarKey("Rook", ck::EngineV)), 5);
+    EXPECT_EQ(Get("MainLevelLabel")->GetComponent<Text>()->GetVisibleText(), "MAX");
+    EXPECT_FALSE(G().upgradeButton->interactable);
+
+    // Maxed ECU: refused whatever the button shows, nothing paid; suspension moves no value.
+    Prefs().SetInt(keys::Money, 100000);
+    G().ShowECUUpgradeDetails();
+    G().UpgradeCar();
+    EXPECT_EQ(Prefs().GetInt(keys::Money), 100000);
+    EXPECT_FLOAT_EQ(car.GetTractionStrength(), traction);
+    G().ShowSuspensionUpgradeDetails();
+    G().UpgradeCar();
+    EXPECT_EQ(Prefs().GetInt(keys::Money), 100000 - 4500);
+    EXPECT_EQ(Record("Rook").SuspensionV, 1);
+    EXPECT_FLOAT_EQ(car.GetTractionStrength(), traction);
+    EXPECT_FLOAT_EQ(car.GetMaxEngineTorque(), torque + 250);
 }
 
 // Six videos through the real reward controller's grant: each step is stored at once, so a
