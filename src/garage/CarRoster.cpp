@@ -107,6 +107,9 @@ void ReadLists(const Reader& r, const json& j, CarLook& look) {
     if (j.contains("neons")) look.Neons = r.Names(j["neons"], "neons");
     if (j.contains("rims")) look.Rims = r.Names(j["rims"], "rims");
     if (j.contains("smokeColors")) look.SmokeColors = r.Colors(j["smokeColors"], "smokeColors");
+    if (j.contains("vinylColors")) look.VinylColors = r.Colors(j["vinylColors"], "vinylColors");
+    if (j.contains("neonColors")) look.NeonColors = r.Colors(j["neonColors"], "neonColors");
+    if (j.contains("rimColors")) look.RimColors = r.Colors(j["rimColors"], "rimColors");
     look.WhiteColor = r.ColorOr(j, "neonTint", look.WhiteColor);
     look.BlackColor = r.ColorOr(j, "noNeonTint", look.BlackColor);
 }

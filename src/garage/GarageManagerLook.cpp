@@ -9,6 +9,7 @@
 
 #include "garage/CustomizeCard.h"
 #include "garage/GarageManager.h"
+#include "garage/GetCustomizeData.h"
 #include "garage/OWCarData.h"
 #include "platform/GameObject.h"
 #include "platform/IndexRead.h"
@@ -76,6 +77,17 @@ void GarageManager::Preview(Cosmetic kind, int index) {
     const size_t count = ItemCount(kind);
     if (count == 0) return;
     const int i = CheckedIndex(GetLog(), "GarageManager " + CarName, KindName(kind), index, count, "items");
+    // The car's own dressing puts the item on from the same lists, with the parts that show it.
+    if (GetCustomizeData* dressing = DisplayedDressing()) {
+        switch (kind) {
+            case Cosmetic::Color: dressing->ApplyPaint(i); break;
+            case Cosmetic::Vinyl: dressing->ApplyVinyl(i); break;
+            case Cosmetic::Rim: dressing->ApplyRims(i); break;
+            case Cosmetic::Neon: dressing->ApplyNeon(i); break;
+            case Cosmetic::Smoke: dressing->ApplySmoke(i); break;
+        }
+        return;
+    }
     switch (kind) {
         case Cosmetic::Color:
             if (CarBody) CarBody->SetColor(kPaint, AllColors[size_t(i)]);

@@ -9,6 +9,7 @@
 #include "garage/CarRoster.h"
 #include "garage/CustomizeCard.h"
 #include "garage/GarageManager.h"
+#include "garage/GetCustomizeData.h"
 #include "garage/OWCarData.h"
 #include "garage/SignatureCarTag.h"
 #include "platform/Log.h"
@@ -152,6 +153,40 @@ TEST_F(GarageShop, APreviewEndsWithBackAndAnItemBoughtForOneCarIsNotOwnedByAnoth
     card = At("VinylsMain", "Card3")->GetComponent<CustomizeCard>();
     EXPECT_FALSE(card->CardUnlocked);
     EXPECT_TRUE(At("VinylsMain", "Card0")->GetComponent<CustomizeCard>()->CardUnlocked);  // equipped
+}
+
+// What a player sees of each preview on the turntable car, and the smoke page's puffs.
+TEST_F(GarageShop, EveryKindOfItemShowsOnTheCar) {
+    OpenGarage();
+    GameObject& car = G().DisplayedCar()->GetGameObject();
+    GetCustomizeData& dressing = *car.GetComponent<GetCustomizeData>();
+    const CarLook& shop = GetCarRoster(W()).ShopLook();
+    auto live = [&](const char* part) { return car.FindChild(part) && car.FindChild(part)->IsLive(); };
+    G().ToModifyMain();
+    EXPECT_FALSE(live("VinylHood"));
+    G().ChangeVinyl(2);
+    EXPECT_TRUE(live("VinylHood"));
+    EXPECT_EQ(dressing.DecalMat->GetColor("_Color"), shop.VinylColors[2]);
+    G().ChangeColor(3);
+    EXPECT_EQ(Record("Rook").Body->GetColor("_Color"), shop.Colors[3]);
+    G().ChangeNeon(1);
+    EXPECT_EQ(dressing.ShadowMat->GetColor("_Color"), shop.NeonColors[1]);
+    EXPECT_EQ(dressing.ShadowMesh->tint, shop.WhiteColor);
+    G().ChangeWheels(3);
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_TRUE(dressing.Wheel(w)[3]->IsLive());
+        EXPECT_FALSE(dressing.Wheel(w)[0]->IsLive());
+    }
+    G().ToSmoke();
+    EXPECT_TRUE(live("GarageSmoke"));
+    G().ChangeSmoke(1);
+    EXPECT_EQ(dressing.SmokeMaterial->GetColor("_EmissionColor"), shop.SmokeColors[1]);
+    G().Back();
+    EXPECT_FALSE(live("GarageSmoke"));
+    // Back in the modify menu every preview is gone again.
+    EXPECT_FALSE(live("VinylHood"));
+    EXPECT_EQ(dressing.ShadowMesh->tint, shop.BlackColor);
+    EXPECT_TRUE(dressing.Wheel(0)[size_t(Record("Rook").RimIndex)]->IsLive());
 }
 
 TEST_F(GarageShop, ProItemsAndProCarsAreRefusedWithoutEnoughGold) {
