@@ -537,6 +537,8 @@ void BuildCameras(World& world, GarageManager& g, GameplayManager& hub, const Ga
     int depth = 10;
     if (GameObject* main = hub.GarageCamera.Get())
         if (auto* cam = main->GetComponent<Camera>()) depth = cam->depth;
+    // Over the set's own cameras, which may still be live behind a page (the menu's).
+    depth += 1;
     g.ModifyCamera = &PageCameraObject(world, "ModifyCamera", spot, depth, s.modify);
     g.ColorCamera = &PageCameraObject(world, "ColorCamera", spot, depth, s.color);
     g.RimCamera = &PageCameraObject(world, "RimCamera", spot, depth, s.rim);

@@ -37,12 +37,13 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
         if (GameObject* o = car.FindChild(part))
             if (auto* r = o->GetComponent<MeshRenderer>()) r->material = body;
 
-    Vec3 footprint{2.0f, 0.0f, 4.4f};
+    Vec3 footprint{2.0f, 0.01f, 4.4f};
     auto* vc = car.GetComponent<VehicleController>();
-    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 0.4f, 0.0f, vc->GetTuning().chassisSize.z + 0.4f);
+    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 1.0f, 0.01f, vc->GetTuning().chassisSize.z + 0.8f);
     GameObject& shadowObj = world.CreateObject("Shadow", &car);
-    shadowObj.GetTransform().SetLocalPosition(Vec3(0.0f, 0.02f, 0.0f));
-    auto& shadow = shadowObj.AddComponent<MeshRenderer>(Shape::Plane, footprint, shadowMat);
+    // Clear of the garage turntable, still well under the body.
+    shadowObj.GetTransform().SetLocalPosition(Vec3(0.0f, 0.15f, 0.0f));
+    auto& shadow = shadowObj.AddComponent<MeshRenderer>(Shape::Box, footprint, shadowMat);  // a slab: lit from above
     shadow.castShadows = false;
 
     auto& d = car.AddComponent<GetCustomizeData>();

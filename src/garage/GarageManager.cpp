@@ -74,6 +74,8 @@ void GarageManager::OnEnable() {
 
     GetCarData();
     DistributeData();
+    // The smoke preview belongs to the smoke page here (the menu view shows it on the car).
+    if (GarageHost* hub = gameplayManager.Get()) hub->ShowCarSmoke(CarToSelect, false);
     Show(DetailsMain, true);
     Show(CreditsArea, true);
     Show(MainGarageMenu, true);
@@ -447,6 +449,8 @@ void GarageManager::BackToGame() {
         Show(CreditsArea, false);
         Show(MainGarageMenu, false);
         Show(MainMenu, true);
+        // The menu view shows the driven car with its garage effects.
+        if (hub) hub->ShowCarSmoke(SelectedIndex, true);
     } else {
         if (hub) {
             if (Prefs().HasKey(keys::GarageVisited)) {
