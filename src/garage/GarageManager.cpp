@@ -193,7 +193,7 @@ void GarageManager::DistributeData() {
         Show(TimeButton, false);
         Show(SelectButton, true);
         SetInteractable(ModifyButton, true);
-        SetText(SelectLabel, text.Translate(CarToSelect == SelectedIndex ? "SELECTED" : "GarageSelect"));
+        SetText(SelectLabel, text.Translate(CarToSelect == SelectedIndex ? "GarageSelected" : "GarageSelect"));
         using keys::Cosmetic;
         ShowToggles(ColorToggles, ColorIndex);
         ShowToggles(VinylToggles, VinylIndex);
