@@ -320,66 +320,45 @@ GameObject& Page(const UiKit& ui, GameObject& screen, const char* name, GarageMa
     return page;
 }
 
+// A page of one list in rows of eight: paints and smoke colours as swatches, the others by name.
+void ListPage(const UiKit& ui, GameObject& screen, GarageManager& g, const char* name, ObjectRef& panel,
+              Cosmetic kind, size_t count, const std::vector<Color>* swatches, const GarageSettings& s,
+              std::vector<ObjectRef>& ticks) {
+    GameObject& page = Page(ui, screen, name, g);
+    panel = &page;
+    std::vector<CustomizeCard*> cards;
+    for (size_t i = 0; i < count; ++i)
+        cards.push_back(&Card(ui, page, page, g, kind, int(i), ItemOf(s, kind, i), swatches ? &(*swatches)[i] : nullptr,
+                              {int(i % 8), int(i / 8)}, ticks));
+    LinkBuyButtons(cards);
+}
+
 void BuildCosmetics(const UiKit& ui, GameObject& screen, GarageManager& g, const CarLook& shop, const GarageSettings& s) {
-    // Paints: two rows of eight swatches.
-    {
-        GameObject& page = Page(ui, screen, "ColorsMain", g);
-        g.ColorsMain = &page;
-        std::vector<CustomizeCard*> cards;
-        for (size_t i = 0; i < shop.Colors.size(); ++i)
-            cards.push_back(&Card(ui, page, page, g, Cosmetic::Color, int(i), ItemOf(s, Cosmetic::Color, i), &shop.Colors[i],
-                                  {int(i % 8), int(i / 8)}, g.ColorToggles));
-        LinkBuyButtons(cards);
-    }
-    {
-        GameObject& page = Page(ui, screen, "VinylsMain", g);
-        g.VinylsMain = &page;
-        std::vector<CustomizeCard*> cards;
-        for (size_t i = 0; i < shop.Vinyls.size(); ++i)
-            cards.push_back(&Card(ui, page, page, g, Cosmetic::Vinyl, int(i), ItemOf(s, Cosmetic::Vinyl, i), nullptr,
-                                  {int(i % 8), int(i / 8)}, g.VinylToggles));
-        LinkBuyButtons(cards);
-    }
+    ListPage(ui, screen, g, "ColorsMain", g.ColorsMain, Cosmetic::Color, shop.Colors.size(), &shop.Colors, s, g.ColorToggles);
+    ListPage(ui, screen, g, "VinylsMain", g.VinylsMain, Cosmetic::Vinyl, shop.Vinyls.size(), nullptr, s, g.VinylToggles);
+    ListPage(ui, screen, g, "NeonMain", g.NeonMain, Cosmetic::Neon, shop.Neons.size(), nullptr, s, g.NeonToggles);
+    ListPage(ui, screen, g, "SmokeMain", g.SmokeMain, Cosmetic::Smoke, shop.SmokeColors.size(), &shop.SmokeColors, s,
+             g.SmokeToggles);
     // Wheels: the basic sets and the pro sets on two tabs, in the same places.
-    {
-        GameObject& page = Page(ui, screen, "RimMain", g);
-        g.RimMain = &page;
-        GameObject& basic = ui.Fill("BasicRims", page);
-        GameObject& pro = ui.Fill("ProRims", page, false);
-        g.BasicRims = &basic;
-        g.ProRims = &pro;
-        const size_t half = (shop.Rims.size() + 1) / 2;
-        std::vector<CustomizeCard*> cards;
-        for (size_t i = 0; i < shop.Rims.size(); ++i) {
-            const bool isBasic = i < half;
-            const int col = int(isBasic ? i : i - half);
-            cards.push_back(&Card(ui, isBasic ? basic : pro, page, g, Cosmetic::Rim, int(i), ItemOf(s, Cosmetic::Rim, i),
-                                  nullptr, {col % 8, 0}, g.RimToggles));
-        }
-        LinkBuyButtons(cards);
-        ui.MakeButton("BasicTab", page, {.caption = "GarageBasic", .anchor = {0, 0}, .offset = {380, 215}, .size = {270, 110}},
-                      "ShowRimTab", Call(g, &GarageManager::ShowRimTab, 0));
-        ui.MakeButton("ProTab", page, {.caption = "GaragePro", .anchor = {0, 0}, .offset = {670, 215}, .size = {270, 110}},
-                      "ShowRimTab", Call(g, &GarageManager::ShowRimTab, 1));
+    GameObject& page = Page(ui, screen, "RimMain", g);
+    g.RimMain = &page;
+    GameObject& basic = ui.Fill("BasicRims", page);
+    GameObject& pro = ui.Fill("ProRims", page, false);
+    g.BasicRims = &basic;
+    g.ProRims = &pro;
+    const size_t half = (shop.Rims.size() + 1) / 2;
+    std::vector<CustomizeCard*> cards;
+    for (size_t i = 0; i < shop.Rims.size(); ++i) {
+        const bool isBasic = i < half;
+        const int col = int(isBasic ? i : i - half);
+        cards.push_back(&Card(ui, isBasic ? basic : pro, page, g, Cosmetic::Rim, int(i), ItemOf(s, Cosmetic::Rim, i), nullptr,
+                              {col % 8, 0}, g.RimToggles));
     }
-    {
-        GameObject& page = Page(ui, screen, "NeonMain", g);
-        g.NeonMain = &page;
-        std::vector<CustomizeCard*> cards;
-        for (size_t i = 0; i < shop.Neons.size(); ++i)
-            cards.push_back(&Card(ui, page, page, g, Cosmetic::Neon, int(i), ItemOf(s, Cosmetic::Neon, i), nullptr,
-                                  {int(i % 8), int(i / 8)}, g.NeonToggles));
-        LinkBuyButtons(cards);
-    }
-    {
-        GameObject& page = Page(ui, screen, "SmokeMain", g);
-        g.SmokeMain = &page;
-        std::vector<CustomizeCard*> cards;
-        for (size_t i = 0; i < shop.SmokeColors.size(); ++i)
-            cards.push_back(&Card(ui, page, page, g, Cosmetic::Smoke, int(i), ItemOf(s, Cosmetic::Smoke, i),
-                                  &shop.SmokeColors[i], {int(i % 8), int(i / 8)}, g.SmokeToggles));
-        LinkBuyButtons(cards);
-    }
+    LinkBuyButtons(cards);
+    ui.MakeButton("BasicTab", page, {.caption = "GarageBasic", .anchor = {0, 0}, .offset = {380, 215}, .size = {270, 110}},
+                  "ShowRimTab", Call(g, &GarageManager::ShowRimTab, 0));
+    ui.MakeButton("ProTab", page, {.caption = "GaragePro", .anchor = {0, 0}, .offset = {670, 215}, .size = {270, 110}},
+                  "ShowRimTab", Call(g, &GarageManager::ShowRimTab, 1));
 }
 
 // ============================================================================================

@@ -1,8 +1,9 @@
 // The garage's cosmetics: previews on the displayed car, equipping an owned item, buying one.
 //
 // An item's index is its index in the shop's lists (AllColors, AllVinyls, AllNeons, the rim
-// variants, SmokeColors) and in the record and the ownership marks. Vinyl 0 is every car's own
-// stock vinyl. An index outside its list is never used: a preview shows item 0 instead (one log
+// variants, SmokeColors) and in the record and the ownership marks; the displayed car's dressing
+// (GetCustomizeData, built from the same lists) puts an item on. Vinyl 0 is every car's own stock
+// vinyl. An index outside its list is never used: a preview shows item 0 instead (one log
 // line), an equip or purchase of it is refused.
 
 #include <string>
@@ -22,10 +23,6 @@ namespace sl {
 
 namespace {
 using keys::Cosmetic;
-constexpr char kPaint[] = "_Color";
-constexpr char kDecal[] = "_Decal";
-constexpr char kShadowTexture[] = "_MainTex";
-constexpr char kSmoke[] = "_EmissionColor";
 
 const char* KindName(Cosmetic kind) {
     switch (kind) {
@@ -78,41 +75,18 @@ void GarageManager::Preview(Cosmetic kind, int index) {
     if (count == 0) return;
     const int i = CheckedIndex(GetLog(), "GarageManager " + CarName, KindName(kind), index, count, "items");
     // The car's own dressing puts the item on from the same lists, with the parts that show it.
-    if (GetCustomizeData* dressing = DisplayedDressing()) {
-        switch (kind) {
-            case Cosmetic::Color: dressing->ApplyPaint(i); break;
-            case Cosmetic::Vinyl: dressing->ApplyVinyl(i); break;
-            case Cosmetic::Rim: dressing->ApplyRims(i); break;
-            case Cosmetic::Neon: dressing->ApplyNeon(i); break;
-            case Cosmetic::Smoke: dressing->ApplySmoke(i); break;
-        }
+    GetCustomizeData* dressing = DisplayedDressing();
+    if (!dressing) {
+        GetLog().WriteOnce("GarageManager.NoDressing." + CarName,
+                           "GarageManager: " + CarName + " has no dressing; previews show nothing");
         return;
     }
     switch (kind) {
-        case Cosmetic::Color:
-            if (CarBody) CarBody->SetColor(kPaint, AllColors[size_t(i)]);
-            break;
-        case Cosmetic::Vinyl: {
-            const OWCarData* d = DisplayedRecord();
-            const std::string& vinyl = i == 0 && d && !d->Look.BaseVinyl.empty() ? d->Look.BaseVinyl : AllVinyls[size_t(i)];
-            if (CarBody) CarBody->SetTexture(kDecal, vinyl);
-            break;
-        }
-        case Cosmetic::Neon:
-            if (ShadowMat) ShadowMat->SetTexture(kShadowTexture, i == 0 ? StockShadow : AllNeons[size_t(i)]);
-            if (MeshRenderer* shadow = ShadowMesh.Get()) shadow->tint = i == 0 ? BlackColor : WhiteColor;
-            break;
-        case Cosmetic::Rim:
-            for (auto* wheel : {&FL, &FR, &RL, &RR})
-                for (ObjectRef& rim : *wheel)
-                    if (GameObject* o = rim.Get()) o->SetActive(false);
-            for (auto* wheel : {&FL, &FR, &RL, &RR})
-                if (size_t(i) < wheel->size())
-                    if (GameObject* o = (*wheel)[size_t(i)].Get()) o->SetActive(true);
-            break;
-        case Cosmetic::Smoke:
-            if (SmokeMat) SmokeMat->SetColor(kSmoke, SmokeColors[size_t(i)]);
-            break;
+        case Cosmetic::Color: dressing->ApplyPaint(i); break;
+        case Cosmetic::Vinyl: dressing->ApplyVinyl(i); break;
+        case Cosmetic::Rim: dressing->ApplyRims(i); break;
+        case Cosmetic::Neon: dressing->ApplyNeon(i); break;
+        case Cosmetic::Smoke: dressing->ApplySmoke(i); break;
     }
 }
 
