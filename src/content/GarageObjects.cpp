@@ -120,6 +120,7 @@ std::string PriceText(const ShopItem& item) {
     return std::to_string(item.price) + (item.gold ? " G" : " $");
 }
 
+constexpr Color kSolidPanel{0.06f, 0.07f, 0.1f, 1.0f};  // the set's sign never shows through
 constexpr Color kOwnedRibbon{0.16f, 0.62f, 0.3f, 1.0f};
 constexpr Color kTrackBar{0.15f, 0.15f, 0.18f, 1.0f};
 constexpr Color kStepOff{0.3f, 0.3f, 0.34f, 1.0f};
@@ -159,7 +160,7 @@ void BuildCarPage(const UiKit& ui, GameObject& screen, GarageManager& g, Gamepla
     };
     g.BannerAnim = &anim;
 
-    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -40}, .size = {560, 420}, .color = kCardColor});
+    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -40}, .size = {560, 420}, .color = kSolidPanel});
     g.DetailsMain = &details;
     g.CarNameLabel = &ui.Label("CarNameLabel", details,
                                {.offset = {0, 150}, .size = {520, 80}, .fontSize = 52, .color = kHighlightColor, .plain = true});
@@ -168,7 +169,8 @@ void BuildCarPage(const UiKit& ui, GameObject& screen, GarageManager& g, Gamepla
     g.TurboBar = &Bar(ui, details, "GarageStatTurbo", "TurboBar", -70);
     g.SuspensionBar = &Bar(ui, details, "GarageStatHandling", "SuspensionBar", -150);
 
-    GameObject& credits = ui.Panel("CreditsArea", screen, {.anchor = {1, 1}, .offset = {-40, -40}, .size = {420, 160}});
+    GameObject& credits = ui.Panel("CreditsArea", screen,
+                                   {.anchor = {1, 1}, .offset = {-40, -40}, .size = {420, 160}, .color = kSolidPanel});
     ui.Picture("MoneyIcon", credits, {.sprite = "Money", .offset = {-150, 35}, .size = {60, 50}, .raycastTarget = false});
     ui.Picture("GoldIcon", credits, {.sprite = "Gold", .offset = {-150, -35}, .size = {50, 50}, .raycastTarget = false});
     Text& money = ui.Label("GarageMoneyLabel", credits, {.text = "0", .offset = {40, 35}, .size = {300, 60}, .fontSize = 44});

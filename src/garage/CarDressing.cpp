@@ -39,7 +39,7 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
 
     Vec3 footprint{2.0f, 0.01f, 4.4f};
     auto* vc = car.GetComponent<VehicleController>();
-    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 1.0f, 0.01f, vc->GetTuning().chassisSize.z + 0.8f);
+    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 0.8f, 0.01f, vc->GetTuning().chassisSize.z + 0.6f);
     GameObject& shadowObj = world.CreateObject("Shadow", &car);
     // Clear of the garage turntable, still well under the body.
     shadowObj.GetTransform().SetLocalPosition(Vec3(0.0f, 0.15f, 0.0f));
