@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/CarUpgrades.h"
+#include "platform/Preferences.h"
 #include "platform/World.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 
@@ -286,7 +288,18 @@ const CarDefinition* CarRoster::Definition(int index) const {
 }
 
 void CarRoster::LoadAll(World& world) {
-    for (const auto& c : cars_) c->LoadCarData(world);
+    // Records never stored are seeded together, in one commit, not one flush each.
+    Preferences& prefs = world.Prefs();
+    bool seeded = false;
+    for (const auto& c : cars_) {
+        if (prefs.HasKey(keys::CarKey(c->CarName, keys::car::CarDsiplayName))) {
+            c->LoadCarData(world);
+        } else {
+            c->WriteCarData(prefs);
+            seeded = true;
+        }
+    }
+    if (seeded) prefs.Save();
 }
 
 CarRoster& GetCarRoster(World& world) {
