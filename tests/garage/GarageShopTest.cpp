@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleSceneManager.h"
 #include "profile/ProfileKeys.h"
 #include "world/OpenWorldFixture.h"
 
@@ -80,6 +81,40 @@ TEST_F(GarageShop, EveryRecordIsCurrentBeforeAnyScreenCopiesOne) {
         if (car->CarName != "Orca") {
             EXPECT_TRUE(Prefs().HasKey(keys::CarKey(car->CarName, ck::TractionValue))) << car->CarName;
         }
+}
+
+// Bought and picked in a garage entered from the city, the new car is the one the player drives
+// away in, leaving from the paint page.
+TEST_F(GarageShop, TheCarBoughtAndPickedIsTheOneDrivenBackIntoTheCity) {
+    Start([](Preferences& p) {
+        p.SetInt(keys::FirstRun, 1);
+        p.SetInt(keys::GarageVisited, 1);
+        p.SetString(keys::ExitAd, "No");
+        p.SetString(keys::AutoMission, "false");
+        p.SetInt(keys::Money, 9000);
+    });
+    Seconds(0.5f);
+    ASSERT_TRUE(Click("SelectStory"));
+    ASSERT_TRUE(Click("PlayButton"));
+    Seconds(4.0f);
+    Hub().GoToGarage();
+    Seconds(0.25f);
+    ShowCar("Pico");
+    G().BuyCar();
+    G().SelectCar();
+    EXPECT_EQ(Hub().SelectedIndex, 1);
+    G().ToModifyMain();
+    G().ToColors();
+    G().BackToGame();
+    EXPECT_FALSE(Live("ColorCamera"));
+    Seconds(4.0f);
+    VehicleController* driven = VehicleSceneManager::GetPlayerVehicle(W());
+    ASSERT_NE(driven, nullptr);
+    EXPECT_EQ(driven, G().AllCars[1].Get());
+    EXPECT_TRUE(driven->GetGameObject().IsLive());
+    EXPECT_TRUE(driven->CanControl());
+    EXPECT_FALSE(G().AllCars[0]->GetGameObject().IsLive());
+    EXPECT_EQ(Prefs().GetInt(keys::Money), 1000);
 }
 
 TEST_F(GarageShop, CarsWonElsewhereAreNeverSoldAndALockedCarCannotBeDriven) {
