@@ -5,7 +5,9 @@
 // - BM_HandlingKeyboardCourses: every race course of the city driven by the keyboard driver
 //   (digital steering, full throttle or brake), from the player's start through every
 //   checkpoint;
-// - BM_HandlingRivalPace: every AI racer on one course at three paces, to the course's finish.
+// - BM_HandlingRivalPace: every AI racer on one course at three paces, to the course's finish;
+// - BM_HandlingUpgrades: per roster car, 0-100 km/h and top speed stock and with the garage's
+//   engine and turbo steps.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 #include <cstdlib>
 
 #include "content/city/CityBuilder.h"
+#include "garage/CarRoster.h"
+#include "garage/CarUpgrades.h"
 #include "platform/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -111,6 +115,38 @@ void BM_HandlingTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HandlingTable)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The garage's performance upgrades on the road: per roster car, 0-100 km/h and the top speed
+// stock, with five engine steps, with five turbo steps, and with both (the record's tuned
+// vehicle values, as the garage hands them to the car).
+void BM_HandlingUpgrades(benchmark::State& state) {
+    for (auto _ : state) {
+        World world;
+        const CarRoster& roster = GetCarRoster(world);
+        std::printf("\n%-9s %15s %15s %15s %15s\n", "car", "stock 0-100/top", "engine x5", "turbo x5", "both");
+        for (size_t i = 0; i < roster.Count(); ++i) {
+            const OWCarData& stock = *roster.Get(int(i));
+            OWCarData engine = stock, turbo = stock, both = stock;
+            for (int s = 0; s < kMaxUpgradeSteps; ++s) {
+                ApplyUpgradeStep(engine, UpgradeType::Engine);
+                ApplyUpgradeStep(turbo, UpgradeType::Turbo);
+                ApplyUpgradeStep(both, UpgradeType::Engine);
+                ApplyUpgradeStep(both, UpgradeType::Turbo);
+            }
+            std::printf("%-9s", stock.CarName.c_str());
+            const OWCarData* const runs[] = {&stock, &engine, &turbo, &both};
+            for (const OWCarData* r : runs) {
+                CarDefinition def = *roster.Definition(int(i));
+                def.tuning = TunedVehicle(def.tuning, *r);
+                const Launch l = Accelerate(def);
+                std::printf("   %5.2f s %4.0f", l.zeroToHundred, l.top);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+}
+BENCHMARK(BM_HandlingUpgrades)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Counts the first entries of a car into a trigger.
 struct Gate : Component {

@@ -11,6 +11,7 @@
 
 #include "content/ViewsAndHud.h"
 
+#include "content/GarageObjects.h"
 #include "content/UiKit.h"
 
 #include <functional>
@@ -230,36 +231,7 @@ void BuildDashboard(const UiKit& ui, GameObject& canvas, GameplayManager& hub, c
 // [Garage]
 // ============================================================================================
 
-void BuildGarage(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& screen = ui.Fill("GarageMainUI", canvas, false);
-    auto& garage = screen.AddComponent<GarageManager>();
-    hub.GarageMainUI = &screen;
-    garage.AllCars = hub.PlayerCars;
-    garage.MainCamera = hub.GarageCamera;
-    garage.MainMenu = hub.MainMenuScreen;
-    garage.RaceCamera = hub.Cam;
-    garage.gameplayManager = &hub;
-    garage.creditManager = hub.creditsManager;
-
-    GameObject& details = ui.Panel("DetailsMain", screen, {.anchor = {0, 1}, .offset = {40, -200}, .size = {560, 160}});
-    ui.Label("Title", details, {.term = "MenuGarage", .size = {520, 120}, .fontSize = 72, .color = kHighlightColor});
-    garage.DetailsMain = &details;
-
-    GameObject& credits = ui.Panel("CreditsArea", screen, {.anchor = {1, 1}, .offset = {-40, -40}, .size = {420, 160}});
-    Text& money = ui.Label("GarageMoneyLabel", credits, {.text = "0", .offset = {0, 35}, .size = {380, 60}, .fontSize = 44});
-    Text& gold = ui.Label("GarageGoldLabel", credits, {.text = "0", .offset = {0, -35}, .size = {380, 60}, .fontSize = 44});
-    garage.CreditsArea = &credits;
-    if (OWCreditManager* balance = hub.creditsManager.Get()) {
-        balance->GarageMoneyLabel = &money;
-        balance->GarageGoldLabel = &gold;
-    }
-
-    GameObject& browse = ui.Element("MainGarageMenu", screen, {0.5f, 0}, {0, 0}, {1920, 240});
-    garage.MainGarageMenu = &browse;
-    ui.MakeButton("BackToGameButton", browse,
-                  {.caption = "Back", .anchor = {0, 0}, .offset = {40, 40}, .size = {360, 130}}, "BackToGame",
-                  Call(garage, &GarageManager::BackToGame));
-}
+void BuildGarage(const UiKit& ui, GameObject& canvas, GameplayManager& hub) { AddGarageScreen(ui.w, canvas, hub); }
 
 // ============================================================================================
 // [Popups]

@@ -1,12 +1,24 @@
 #include "garage/CarDressing.h"
 
+#include <algorithm>
+
 #include "platform/vehicles/VehicleController.h"
 
 namespace sl {
 
 namespace {
 constexpr const char* kWheels[4] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+const Color kPlainRim{0.75f, 0.76f, 0.8f, 1.0f};
 }  // namespace
+
+void GarageSmoke::Awake() {
+    OnMessage("ShowGarageEffects", [this](const MessageArg&) {
+        if (GameObject* p = Puffs.Get()) p->SetActive(true);
+    });
+    OnMessage("HideGarageEffects", [this](const MessageArg&) {
+        if (GameObject* p = Puffs.Get()) p->SetActive(false);
+    });
+}
 
 GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shared_ptr<OWCarData> record,
                                  CarDressingOptions options) {
@@ -25,12 +37,13 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
         if (GameObject* o = car.FindChild(part))
             if (auto* r = o->GetComponent<MeshRenderer>()) r->material = body;
 
-    Vec3 footprint{2.0f, 0.0f, 4.4f};
+    Vec3 footprint{2.0f, 0.01f, 4.4f};
     auto* vc = car.GetComponent<VehicleController>();
-    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 0.4f, 0.0f, vc->GetTuning().chassisSize.z + 0.4f);
+    if (vc) footprint = Vec3(vc->GetTuning().chassisSize.x + 0.8f, 0.01f, vc->GetTuning().chassisSize.z + 0.6f);
     GameObject& shadowObj = world.CreateObject("Shadow", &car);
-    shadowObj.GetTransform().SetLocalPosition(Vec3(0.0f, 0.02f, 0.0f));
-    auto& shadow = shadowObj.AddComponent<MeshRenderer>(Shape::Plane, footprint, shadowMat);
+    // Clear of the garage turntable, still well under the body.
+    shadowObj.GetTransform().SetLocalPosition(Vec3(0.0f, 0.15f, 0.0f));
+    auto& shadow = shadowObj.AddComponent<MeshRenderer>(Shape::Box, footprint, shadowMat);  // a slab: lit from above
     shadow.castShadows = false;
 
     auto& d = car.AddComponent<GetCustomizeData>();
@@ -46,10 +59,16 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
     d.MyCar = vc;
     d.SmokeMaterial = std::make_shared<Material>(key + " Smoke");
 
-    auto rimMaterial = std::make_shared<Material>("Rim");
+    // Each rim set in its own colour, a disc standing proud of the tyre's sides.
+    std::vector<std::shared_ptr<Material>> rimMaterials;
+    for (size_t i = 0; i < look.Rims.size(); ++i) {
+        auto m = std::make_shared<Material>("Rim " + look.Rims[i]);
+        m->SetColor("_Color", i < look.RimColors.size() ? look.RimColors[i] : kPlainRim);
+        rimMaterials.push_back(std::move(m));
+    }
     const float radius = vc ? vc->GetTuning().wheelRadius : 0.34f;
     const float width = vc ? vc->GetTuning().wheelWidth : 0.24f;
-    const Vec3 rimSize(width + 0.02f, 1.3f * radius, 1.3f * radius);
+    const Vec3 rimSize(width + 0.04f, 1.25f * radius, 1.25f * radius);
     for (int w = 0; w < 4; ++w) {
         GameObject* wheel = car.FindChild(kWheels[w]);
         if (!wheel) {
@@ -57,12 +76,51 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
                                      "Car " + car.GetName() + " has no " + kWheels[w] + "; no rims fitted");
             continue;
         }
-        for (const std::string& rimName : look.Rims) {
-            GameObject& rim = world.CreateObject(rimName, wheel);
-            rim.AddComponent<MeshRenderer>(Shape::Cylinder, rimSize, rimMaterial);
+        for (size_t i = 0; i < look.Rims.size(); ++i) {
+            GameObject& rim = world.CreateObject(look.Rims[i], wheel);
+            rim.AddComponent<MeshRenderer>(Shape::Wheel, rimSize, rimMaterials[i]);
             rim.SetActive(false);
             d.Wheel(w).push_back(rim.Ref());
         }
+    }
+
+    // The vinyl's stripes, over the bonnet and along the roof.
+    if (vc) {
+        const VehicleTuning& t = vc->GetTuning();
+        d.DecalMat = std::make_shared<Material>(key + " Vinyl");
+        const float bodyTop = t.chassisCenter.y + t.chassisSize.y * 0.5f + 0.012f;
+        const float roofTop = t.cabinCenter.y + t.cabinSize.y * 0.5f + 0.012f;
+        const float hoodFront = t.chassisCenter.z + t.chassisSize.z * 0.5f;
+        const float cabinFront = t.cabinCenter.z + t.cabinSize.z * 0.5f;
+        const float hoodLength = std::max(hoodFront - cabinFront, 0.2f);
+        struct Stripe {
+            const char* name;
+            Vec3 at, size;
+        };
+        const Stripe stripes[] = {
+            {"VinylHood", {0, bodyTop, cabinFront + hoodLength * 0.5f}, {t.chassisSize.x * 0.32f, 0.02f, hoodLength * 0.96f}},
+            {"VinylRoof", {0, roofTop, t.cabinCenter.z}, {t.cabinSize.x * 0.36f, 0.02f, t.cabinSize.z * 0.96f}},
+        };
+        for (const Stripe& st : stripes) {
+            GameObject& o = world.CreateObject(st.name, &car);
+            o.GetTransform().SetLocalPosition(st.at);
+            o.AddComponent<MeshRenderer>(Shape::Box, st.size, d.DecalMat).castShadows = false;
+            o.SetActive(false);
+            d.DecalParts.push_back(o.Ref());
+        }
+
+        // The garage smoke preview: three puffs behind the rear wheels.
+        GameObject& puffs = world.CreateObject("GarageSmoke", &car);
+        const float rear = t.wheelBaseRear - 0.5f;
+        const Vec3 puffAt[] = {{-t.trackHalfWidth, 0.35f, rear}, {t.trackHalfWidth, 0.35f, rear}, {0, 0.6f, rear - 0.9f}};
+        const float puffSize[] = {0.8f, 0.8f, 1.2f};
+        for (int i = 0; i < 3; ++i) {
+            GameObject& puff = world.CreateObject("Puff", &puffs);
+            puff.GetTransform().SetLocalPosition(puffAt[i]);
+            puff.AddComponent<MeshRenderer>(Shape::Sphere, Vec3(puffSize[i]), d.SmokeMaterial).castShadows = false;
+        }
+        puffs.SetActive(false);
+        car.AddComponent<GarageSmoke>().Puffs = &puffs;
     }
 
     if (hideForSetup) car.SetActive(wasActive);

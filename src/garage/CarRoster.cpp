@@ -1,5 +1,6 @@
 #include "garage/CarRoster.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -8,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "garage/CarUpgrades.h"
+#include "platform/Preferences.h"
 #include "platform/World.h"
+#include "profile/ProfileKeys.h"
 
 namespace sl {
 
@@ -105,6 +109,9 @@ void ReadLists(const Reader& r, const json& j, CarLook& look) {
     if (j.contains("neons")) look.Neons = r.Names(j["neons"], "neons");
     if (j.contains("rims")) look.Rims = r.Names(j["rims"], "rims");
     if (j.contains("smokeColors")) look.SmokeColors = r.Colors(j["smokeColors"], "smokeColors");
+    if (j.contains("vinylColors")) look.VinylColors = r.Colors(j["vinylColors"], "vinylColors");
+    if (j.contains("neonColors")) look.NeonColors = r.Colors(j["neonColors"], "neonColors");
+    if (j.contains("rimColors")) look.RimColors = r.Colors(j["rimColors"], "rimColors");
     look.WhiteColor = r.ColorOr(j, "neonTint", look.WhiteColor);
     look.BlackColor = r.ColorOr(j, "noNeonTint", look.BlackColor);
 }
@@ -188,6 +195,19 @@ CarRoster CarRoster::Parse(std::string_view jsonText, Log& log) {
         d.MaxSpeed = static_cast<int32_t>(t.maxSpeed);
         d.NosUpgradeTime = t.nitroRefillDelay;
         d.NosSpeed = t.nitroRefillDivisor;
+        // Five nitro steps take 1.0 off the divisor; an authored divisor that would reach the
+        // floor is a data fault, kept (the floor holds) but named.
+        if (!std::isfinite(d.NosSpeed) || d.NosSpeed <= 0.0f) {
+            r.Problem("nitroRefillDivisor " + std::to_string(d.NosSpeed) + " must be above 0; using 2");
+            d.NosSpeed = 2.0f;
+        } else if (d.NosSpeed - 0.2f * kMaxUpgradeSteps < kMinNitroRefillDivisor) {
+            r.Problem("nitroRefillDivisor " + std::to_string(d.NosSpeed) +
+                      " reaches the floor before five nitro steps");
+        }
+        if (!std::isfinite(d.NosUpgradeTime) || d.NosUpgradeTime < 0.0f) {
+            r.Problem("nitroRefillDelay must be 0 or more; using 0");
+            d.NosUpgradeTime = 0.0f;
+        }
         d.TractionValue = t.traction;
 
         // The look: the shop's lists unless the car brings its own.
@@ -227,6 +247,10 @@ CarRoster CarRoster::Parse(std::string_view jsonText, Log& log) {
         roster.cars_.push_back(std::move(car));
         roster.definitions_.push_back(std::move(definition));
     }
+    int signatures = 0;
+    for (const auto& c : roster.cars_) signatures += c->isSignature ? 1 : 0;
+    if (signatures > 1)
+        top.Problem(std::to_string(signatures) + " cars are marked isSignature; the garage uses the first");
     return roster;
 }
 
@@ -252,13 +276,30 @@ const std::shared_ptr<OWCarData>& CarRoster::Find(std::string_view carName) cons
     return NoCar();
 }
 
+const std::shared_ptr<OWCarData>& CarRoster::SignatureCar() const {
+    for (const auto& c : cars_)
+        if (c->isSignature) return c;
+    return NoCar();
+}
+
 const CarDefinition* CarRoster::Definition(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= definitions_.size()) return nullptr;
     return &definitions_[static_cast<size_t>(index)];
 }
 
 void CarRoster::LoadAll(World& world) {
-    for (const auto& c : cars_) c->LoadCarData(world);
+    // Records never stored are seeded together, in one commit, not one flush each.
+    Preferences& prefs = world.Prefs();
+    bool seeded = false;
+    for (const auto& c : cars_) {
+        if (prefs.HasKey(keys::CarKey(c->CarName, keys::car::CarDsiplayName))) {
+            c->LoadCarData(world);
+        } else {
+            c->WriteCarData(prefs);
+            seeded = true;
+        }
+    }
+    if (seeded) prefs.Save();
 }
 
 CarRoster& GetCarRoster(World& world) {

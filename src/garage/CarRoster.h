@@ -46,6 +46,9 @@ public:
     // Null for an index outside the roster.
     const std::shared_ptr<OWCarData>& Get(int index) const;
     const std::shared_ptr<OWCarData>& Find(std::string_view carName) const;
+    // The car marked "isSignature" in the data (the first, if the data marks several); null
+    // when none is.
+    const std::shared_ptr<OWCarData>& SignatureCar() const;
     // The car's handling and shop definition (for spawning it); null outside the roster.
     const CarDefinition* Definition(int index) const;
     // The shop's lists and tints (the garage's AllColors, AllVinyls, AllNeons, SmokeColors).

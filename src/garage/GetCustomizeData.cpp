@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "garage/CarUpgrades.h"
 #include "garage/OWCarData.h"
 #include "platform/World.h"
 #include "platform/vehicles/VehicleController.h"
@@ -24,6 +25,8 @@ void GetCustomizeData::SetLook(const CarLook& look) {
     NeonLite = look.Neons;
     StockShadow = look.StockShadow();
     SmokeColor = look.SmokeColors;
+    VinylColors = look.VinylColors;
+    NeonColors = look.NeonColors;
     WhiteColor = look.WhiteColor;
     BlackColor = look.BlackColor;
     DeliveryColor = look.DeliveryColor;
@@ -86,11 +89,19 @@ void GetCustomizeData::ApplyValueToCarController() {
     }
     VehicleController* car = MyCar.Get();
     if (!car) return;
-    car->SetMaxEngineTorque(static_cast<float>(MaxEngineTorque));
-    car->SetMaxSpeed(static_cast<float>(MaxSpeed));
-    car->SetNitroRefillDivisor(NosSpeed);
-    car->SetNitroRefillDelay(NosUpgradeTime);
-    car->SetTractionStrength(TractionValue);
+    // Through the upgrades' floors, so a damaged record never makes the nitro refill at once.
+    OWCarData values;
+    values.MaxEngineTorque = MaxEngineTorque;
+    values.MaxSpeed = MaxSpeed;
+    values.NosUpgradeTime = NosUpgradeTime;
+    values.NosSpeed = NosSpeed;
+    values.TractionValue = TractionValue;
+    const TunedValues t = TunedVehicle(values);
+    car->SetMaxEngineTorque(t.maxEngineTorque);
+    car->SetMaxSpeed(t.maxSpeed);
+    car->SetNitroRefillDivisor(t.nitroRefillDivisor);
+    car->SetNitroRefillDelay(t.nitroRefillDelay);
+    car->SetTractionStrength(t.traction);
 }
 
 // ---- AI -------------------------------------------------------------------------------------
@@ -171,12 +182,21 @@ void GetCustomizeData::ApplyVinyl(int index) {
     const int i = Checked(index, myVinyls.size(), AuthoredIndex(int(Cosmetic::Vinyl)), "vinyl");
     if (i < 0 || !myMat) return;
     myMat->SetTexture(kDecal, myVinyls[size_t(i)]);
+    // The stock vinyl is the bare body; the others show as stripes in their colour.
+    const bool stripes = i > 0;
+    if (stripes && DecalMat) DecalMat->SetColor(kPaint, size_t(i) < VinylColors.size() ? VinylColors[size_t(i)] : Color::White());
+    for (ObjectRef& part : DecalParts)
+        if (GameObject* o = part.Get()) o->SetActive(stripes);
 }
 
 void GetCustomizeData::ApplyNeon(int index) {
     const int i = Checked(index, NeonLite.size(), AuthoredIndex(int(Cosmetic::Neon)), "neon");
     if (i < 0) return;
-    if (ShadowMat) ShadowMat->SetTexture(kShadowTexture, NeonLite[size_t(i)]);
+    if (ShadowMat) {
+        ShadowMat->SetTexture(kShadowTexture, NeonLite[size_t(i)]);
+        // The glow's colour under the tint (the plain shadow's dark tint keeps it dark).
+        ShadowMat->SetColor(kPaint, i > 0 && size_t(i) < NeonColors.size() ? NeonColors[size_t(i)] : Color::White());
+    }
     // Neon 0 is the plain shadow: it takes the dark tint, never the neon glow.
     if (MeshRenderer* shadow = ShadowMesh.Get()) shadow->tint = i == 0 ? BlackColor : WhiteColor;
 }
@@ -197,6 +217,10 @@ void GetCustomizeData::ApplySmoke(int index) {
     const int i = Checked(index, SmokeColor.size(), AuthoredIndex(int(Cosmetic::Smoke)), "smoke");
     if (i < 0 || !SmokeMaterial) return;
     SmokeMaterial->SetColor(kSmoke, SmokeColor[size_t(i)]);
+    // The puffs of the garage preview draw with it, see-through.
+    Color puff = SmokeColor[size_t(i)];
+    puff.a = 0.6f;
+    SmokeMaterial->SetColor(kPaint, puff);
 }
 
 }  // namespace sl

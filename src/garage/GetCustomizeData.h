@@ -48,6 +48,12 @@ public:
     std::vector<ObjectRef> FL, FR, RL, RR;
     std::vector<Color> SmokeColor;
     std::shared_ptr<Material> SmokeMaterial;
+    // What shows the vinyl and the neon on the car (CarDressing.h): the stripes drawn with
+    // DecalMat in the vinyl's colour (hidden for the stock vinyl 0), and the glow colour of the
+    // shadow for each neon.
+    std::shared_ptr<Material> DecalMat;
+    std::vector<ObjectRef> DecalParts;
+    std::vector<Color> VinylColors, NeonColors;
     Ref<VehicleController> MyCar;
     Ref<VehicleController> Player;
     bool CheckPlayerSpeed = false;
@@ -76,14 +82,16 @@ public:
 
     void OnEnable() override;
 
-private:
-    void DressPlayer();
-    void DressAI();
+    // One piece of the look from this car's lists (the garage's previews go through these).
     void ApplyPaint(int index);
     void ApplyVinyl(int index);
     void ApplyNeon(int index);
     void ApplyRims(int index);
     void ApplySmoke(int index);
+
+private:
+    void DressPlayer();
+    void DressAI();
     // index when it is inside a list of count items, else the fallback (0 if that is out too),
     // with a log line; -1 for an empty list.
     int Checked(int index, size_t count, int fallback, const char* what);

@@ -128,9 +128,13 @@ void OWCarData::MarkAuthored() {
     authoredLook_ = {ColorIndex, vinylIndex, RimIndex, NeonIndex, SmokeIndex};
 }
 
-void OWCarData::SaveCarData(Preferences& prefs) const {
+void OWCarData::WriteCarData(Preferences& prefs) const {
     Saver s{prefs, CarName};
     VisitFields(*this, s);
+}
+
+void OWCarData::SaveCarData(Preferences& prefs) const {
+    WriteCarData(prefs);
     prefs.Save();
 }
 

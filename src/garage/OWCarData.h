@@ -34,6 +34,11 @@ struct CarLook {
     std::vector<std::string> Neons;   // under-car shadow textures; 0 is the plain shadow (no neon)
     std::vector<std::string> Rims;    // rim variants, one object per wheel each
     std::vector<Color> SmokeColors;
+    // How the named items show on the car: the vinyl's stripes, the neon's glow under the car
+    // and each rim set's colour, in the lists' order (shorter lists: the rest plain).
+    std::vector<Color> VinylColors;
+    std::vector<Color> NeonColors;
+    std::vector<Color> RimColors;
     Color WhiteColor = Color::White();  // shadow tint with neon fitted
     Color BlackColor = Color::Black();  // shadow tint without neon
     int DeliveryColor = 0, DeliveryVinyl = 0, DeliveryNeon = 0, DeliveryRims = 0, DeliverySmoke = 0;
@@ -82,6 +87,9 @@ public:
     void LoadCarData(Preferences& prefs, Log& log);
     // All 38 keys in their stored order, flags as 1/0, then a flush.
     void SaveCarData(Preferences& prefs) const;
+    // The same 38 writes without the flush, for a caller that commits them together with other
+    // writes (a purchase: the money and the unlocked record in one commit).
+    void WriteCarData(Preferences& prefs) const;
     void LoadCarData(World& world);
     void SaveCarData(World& world) const;
 

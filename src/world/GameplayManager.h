@@ -232,7 +232,8 @@ public:
     Sequence MenuView();
     void BackFromGarage() override;
     Sequence SpawnPlayerFromGarage();
-    void ShowCarSmoke(int CarToSelect, bool show);
+    void ShowCarSmoke(int CarToSelect, bool show) override;
+    void SetSelectedIndex(int32_t index) override { SelectedIndex = index; }
 
     void ToggleCamera();
     Sequence SmoothTransition();

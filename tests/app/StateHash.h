@@ -31,12 +31,12 @@ namespace sl::testing {
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
 // driven paths (and the frame the race ends on) are those of the new handling. The dump holds
 // every element's screen rectangle (`rects`).
-inline constexpr uint64_t kDemoStateHash = 0x1d6bc0c948f21de4ull;
+inline constexpr uint64_t kDemoStateHash = 0xbfa44480fbe77702ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0x9e929c1ebf3e2a40ull;
+inline constexpr uint64_t kStreetRaceStateHash = 0x192cb01dc1791892ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
