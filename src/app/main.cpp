@@ -25,6 +25,7 @@
 namespace {
 
 constexpr float kFrameLength = sl::ScriptRunner::kDefaultFrameLength;
+constexpr const char* kStartScene = "Splash";
 
 // Window-only options, taken off the command line before the shared parser sees it.
 constexpr const char* kFrameStats = "--frame-stats";
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
                                                  : std::filesystem::path(opt.profile);
         world.SetPreferences(std::make_unique<sl::Preferences>(profile, &world.GetLog()));
     }
-    world.Scenes().Load(opt.scene);
+    // A player's window opens on the splash; scripts, captures and headless runs start where told.
+    const bool playing = opt.window && !opt.sceneGiven && script.empty() && opt.screenshot.empty();
+    world.Scenes().Load(playing ? std::string(kStartScene) : opt.scene);
 
     int code = 0;
     if (opt.window) {

@@ -5,6 +5,7 @@
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
+#include "content/SplashScene.h"
 #include "content/TestTrackScene.h"
 #include "platform/World.h"
 
@@ -16,6 +17,7 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("RunnerTest", BuildRunnerTestScene);
     world.Scenes().Register("OpenWorld", BuildOpenWorldScene);
     world.Scenes().Register("OWLoading", BuildOWLoadingScene);
+    world.Scenes().Register("Splash", BuildSplashScene);
     world.Scenes().Register("TestTrack", BuildTestTrackScene);
 }
 
