@@ -10,6 +10,7 @@
 
 #include "ads/CheckConnection.h"
 #include "content/Scenes.h"
+#include "menus/MenuScript.h"
 #include "missions/MissionAutopilot.h"
 #include "platform/World.h"
 #include "platform/net/WebRequest.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     // registered here, before the script is loaded: the check rejects verbs it does not know.
     // The game adds the autopilot's mission word.
     sl::RegisterVehicleScriptCommands(runner, sl::MissionAutopilotModes());
+    sl::RegisterMenuScriptCommands(runner);
 
     const std::string script =
         opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;

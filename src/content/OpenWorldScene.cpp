@@ -27,6 +27,7 @@
 #include "menus/ControlLoader.h"
 #include "menus/GameLanguage.h"
 #include "menus/GetControls.h"
+#include "menus/QualityManager.h"
 #include "menus/MenuManager.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
@@ -370,6 +371,9 @@ GameObject& Overlay(const UiKit& ui, GameObject& canvas, const std::string& name
 void BuildOpenWorldScene(World& world) {
     // A world started on its own (tests, --scene) speaks the profile's language too.
     ApplyStoredLanguage(world);
+    // The stored quality, for a world started on its own; coming from the splash, the splash's
+    // kept-alive copy is the one that stays and this one removes itself.
+    world.CreateObject(QualityManager::kObjectName).AddComponent<QualityManager>();
     const WorldSettings settings = LoadWorldSettings(world);
     const CityLayout city = BuildCity(world);
     const UiKit ui{world};

@@ -201,7 +201,9 @@ void CustomizableUI::OnBeginDrag(PointerEventData& e) {
     dragging_ = false;
     RectTransform* rt = Element(selectedElement);
     if (!rt) return;
-    const auto point = PointInParent(*rt, e.position);
+    // From where the press began: the pointer has already moved past the drag threshold, and
+    // the control must not jump by that much under the finger.
+    const auto point = PointInParent(*rt, e.pressPosition);
     if (!point) return;
     dragOffset = *point - rt->anchoredPosition;
     dragging_ = true;
