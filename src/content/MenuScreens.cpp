@@ -490,6 +490,12 @@ void BuildEventCar(const UiKit& ui, GameObject& menuScreen, MenuManager& menu, c
 
 }  // namespace
 
+void AddQualityManager(World& world) {
+    GameObject& obj = world.CreateObject(QualityManager::kObjectName);
+    obj.SetKeepAcrossLoads();
+    obj.AddComponent<QualityManager>();
+}
+
 void BuildMenuScreens(const UiKit& ui, GameObject& menuScreen, MenuManager& menu) {
     const MenuData d = LoadMenuData(ui.w);
     menu.QualityString = d.qualityStrings;

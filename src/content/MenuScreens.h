@@ -6,6 +6,7 @@
 namespace sl {
 class GameObject;
 class MenuManager;
+class World;
 }  // namespace sl
 
 namespace sl::content {
@@ -13,5 +14,9 @@ namespace sl::content {
 struct UiKit;
 
 void BuildMenuScreens(const UiKit& ui, GameObject& menuScreen, MenuManager& menu);
+
+// "QualityManager", kept across loads from the moment it is built, so that the copy a later
+// scene builds finds it and removes itself.
+void AddQualityManager(World& world);
 
 }  // namespace sl::content

@@ -27,7 +27,6 @@
 #include "menus/ControlLoader.h"
 #include "menus/GameLanguage.h"
 #include "menus/GetControls.h"
-#include "menus/QualityManager.h"
 #include "menus/MenuManager.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
@@ -373,7 +372,7 @@ void BuildOpenWorldScene(World& world) {
     ApplyStoredLanguage(world);
     // The stored quality, for a world started on its own; coming from the splash, the splash's
     // kept-alive copy is the one that stays and this one removes itself.
-    world.CreateObject(QualityManager::kObjectName).AddComponent<QualityManager>();
+    AddQualityManager(world);
     const WorldSettings settings = LoadWorldSettings(world);
     const CityLayout city = BuildCity(world);
     const UiKit ui{world};

@@ -5,7 +5,7 @@
 #include "content/UiKit.h"
 #include "menus/GameLanguage.h"
 #include "menus/OWSplash.h"
-#include "menus/QualityManager.h"
+#include "content/MenuScreens.h"
 #include "platform/DataFile.h"
 #include "platform/Localization.h"
 #include "platform/ReferenceCheck.h"
@@ -48,8 +48,7 @@ void BuildSplashScene(World& world) {
     const SplashData data = LoadSplashData(world);
     // Kept across loads: the interstitial service and the stored quality, applied at start.
     const Ref<AdManager> ads = AddInterstitialAd(world, LoadAdsData(world));
-    GameObject& quality = world.CreateObject(QualityManager::kObjectName);
-    quality.AddComponent<QualityManager>();
+    AddQualityManager(world);
 
     GameObject& root = world.CreateObject("Splash");
     auto& splash = root.AddComponent<OWSplash>();
