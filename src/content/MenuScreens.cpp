@@ -50,8 +50,9 @@ namespace {
 struct MenuData {
     std::string linkUrl = "https://example.com/streetline";
     std::string screenshotName = "MyCar", screenshotAlbum = "Torvane's Vorlund";
-    std::vector<std::string> qualityStrings{"QualityVeryLow", "QualityLow", "QualityMedium",
-                                            "QualityHigh",    "QualityVeryHigh", "QualityUltra"};
+    // By engine level; the presets Low, Medium and High are levels 0, 1 and 4.
+    std::vector<std::string> qualityStrings{"QualityLow",  "QualityMedium", "QualityBalanced",
+                                            "QualityFine", "QualityHigh",   "QualityUltra"};
     std::vector<std::string> profilePics{"Avatar0", "Avatar1", "Avatar2", "Avatar3", "Avatar4"};
     std::string eventCar = "Phantom";
     float sliderMin = 0.5f, sliderMax = 1.6f;
