@@ -263,8 +263,9 @@ void BuildGraphicsTab(const UiKit& ui, GameObject& tab, MenuManager& menu) {
         setting.toggle = &t;
         setting.MyToggleName = p.name;
         setting.MessageText = p.message;
-        t.onValueChanged.AddListener("OnClick", [ref = Ref<QualitySetting>(&setting)](bool on) {
+        t.onValueChanged.AddListener("OnClick", [ref = Ref<QualitySetting>(&setting), m = Ref<MenuManager>(&menu)](bool on) {
             if (QualitySetting* s = ref.Get(); s && on) s->OnClick();
+            if (MenuManager* menu = m.Get()) menu->ShowQualityName();
         });
     }
 

@@ -115,8 +115,10 @@ public:
     void EventDisplay();
     void HideEventCar();
 
-private:
+    // The quality label from the engine's level (also kept current by Update).
     void ShowQualityName();
+
+private:
     void ShowCar(VehicleController& car);
     // The screens back to the main one: other screens hidden, action button hidden, nothing
     // chosen, prompts hidden.

@@ -196,6 +196,8 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/frontend/city_hud.script", "OpenWorld", 1, false},
         {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false},
         {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
+        {kSource / "tests/app/scripts/splash.script", "Splash", 1, false},
+        {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());
