@@ -21,6 +21,7 @@
 #include "content/UiKit.h"
 #include "menus/ControlsButton.h"
 #include "menus/CustomizableUI.h"
+#include "menus/GetControls.h"
 #include "menus/GetPlayerDetails.h"
 #include "menus/MenuExtras.h"
 #include "menus/MenuManager.h"
@@ -53,7 +54,7 @@ struct MenuData {
     // By engine level; the presets Low, Medium and High are levels 0, 1 and 4.
     std::vector<std::string> qualityStrings{"QualityLow",  "QualityMedium", "QualityBalanced",
                                             "QualityFine", "QualityHigh",   "QualityUltra"};
-    std::vector<std::string> profilePics{"Avatar0", "Avatar1", "Avatar2", "Avatar3", "Avatar4"};
+    std::vector<std::string> profilePics{"PortraitRacer", "PortraitTurbo", "PortraitAce", "PortraitBlaze", "PortraitViper"};
     std::string eventCar = "Phantom";
     float sliderMin = 0.5f, sliderMax = 1.6f;
     std::vector<std::string> credits{"CreditsLine0", "CreditsLine1", "CreditsLine2", "CreditsLine3"};
@@ -107,11 +108,6 @@ Toggle& AddToggle(const UiKit& ui, GameObject& parent, const std::string& name, 
 // [Top row]
 // ============================================================================================
 
-struct TopButton {
-    const char* name;
-    const char* caption;
-};
-
 GetPlayerDetails& BuildTopRow(const UiKit& ui, GameObject& main, MenuManager& menu, const MenuData& d) {
     // The profile card: picture and name, filled whenever the menu shows; a tap opens the profile.
     GameObject& card = ui.Panel("ProfileCard", main, {.anchor = {0, 1}, .offset = {60, -50}, .size = {460, 120}});
@@ -124,14 +120,23 @@ GetPlayerDetails& BuildTopRow(const UiKit& ui, GameObject& main, MenuManager& me
                                   {.anchor = {0, 0.5f}, .offset = {125, 0}, .size = {320, 90}, .fontSize = 36,
                                    .align = TextAnchor::MiddleLeft, .plain = true});
 
-    const TopButton buttons[] = {{"ExitButton", "MenuExit"},       {"LinkButton", "MenuWebsite"},
-                                 {"ScreenshotButton", "MenuPhoto"}, {"EventCarButton", "MenuEventCar"},
-                                 {"SettingsButton", "MenuSettings"}};
-    float x = -40;
-    for (const TopButton& b : buttons) {
-        const ButtonDef def{.caption = b.caption, .anchor = {1, 1}, .offset = {x, -50}, .size = {240, 100},
-                            .captionSize = kSmallCaption};
-        Button& button = ui.MakeButton(b.name, main, def);
+    // Beside the card: settings and the event car. Under the choices, the small ones: photo,
+    // website and exit. (The top right belongs to the timer cards' button.)
+    struct Place {
+        const char* name;
+        const char* caption;
+        Vec2 anchor, offset, size;
+    };
+    const Place places[] = {
+        {"SettingsButton", "MenuSettings", {0, 1}, {560, -50}, {260, 100}},
+        {"EventCarButton", "MenuEventCar", {0, 1}, {840, -50}, {260, 100}},
+        {"ScreenshotButton", "MenuPhoto", {0, 0}, {60, 50}, {145, 90}},
+        {"LinkButton", "MenuWebsite", {0, 0}, {217, 50}, {145, 90}},
+        {"ExitButton", "MenuExit", {0, 0}, {375, 50}, {145, 90}},
+    };
+    for (const Place& b : places) {
+        Button& button = ui.MakeButton(b.name, main, {.caption = b.caption, .anchor = b.anchor, .offset = b.offset,
+                                                      .size = b.size, .captionSize = kSmallCaption});
         GameObject& obj = button.GetGameObject();
         const std::string name = b.name;
         if (name == "ExitButton") {
@@ -154,7 +159,6 @@ GetPlayerDetails& BuildTopRow(const UiKit& ui, GameObject& main, MenuManager& me
         } else {
             button.onClick.AddListener("ShowSettingsMenu", Call(menu, &MenuManager::ShowSettingsMenu));
         }
-        x -= 260;
     }
     return details;
 }
@@ -392,16 +396,25 @@ void BuildEditor(const UiKit& ui, GameObject& menuScreen, MenuManager& menu, con
     GameObject& area = ui.Fill("LayoutEditorArea", screen);
     ui.Picture(area, "", {0, 0, 0, 0.35f});
     auto& editor = area.AddComponent<CustomizableUI>();
+    std::vector<GameObject*> copies;
     for (const DrivingControl& c : kDrivingControls) {
         Image& copy = ui.Picture(c.name, area,
                                  {.sprite = c.sprite, .anchor = c.anchor, .offset = c.offset, .size = c.size,
                                   .color = kButtonColor, .raycastTarget = false});
         editor.uiElements.push_back(copy.GetGameObject().GetComponent<RectTransform>());
+        copies.push_back(&copy.GetGameObject());
         GameObject& selector = ui.Fill("Selector", copy.GetGameObject(), false);
         ui.Picture(selector, "Selector", {kHighlightColor.r, kHighlightColor.g, kHighlightColor.b, 0.45f}).raycastTarget =
             false;
         editor.Selectors.push_back(&selector);
     }
+    // The editor shows the controls the chosen steering method puts on the HUD.
+    auto& method = area.AddComponent<GetControls>();
+    method.driveInput = false;
+    method.LRButtons = {copies[kSteerLeft], copies[kSteerRight]};
+    method.BrakeOnLeft = copies[kBrakeLeft];
+    method.BrakeOnRight = copies[kBrakeRight];
+    method.AccelButton = copies[kThrottle];
 
     GameObject& bar = ui.Panel("EditorBar", screen, {.anchor = {0.5f, 1}, .offset = {0, -30}, .size = {1500, 330},
                                                      .color = kOpaquePanel});

@@ -27,18 +27,21 @@ void GetControls::OnEnable() {
         Show(BrakeOnRight, useButton);
         Show(AccelButton, true);
     }
+    if (!driveInput) return;
     input.steerWithTilt = useTilt;
     input.tiltSensitivity = p.GetFloat(keys::Sensitivity, keys::SensitivityDefault);
     autoAccelerate = p.GetInt(keys::AutoAccelerate) == 1;
 }
 
 void GetControls::OnDisable() {
+    if (!driveInput) return;
     ReleaseThrottle();
     // Off the HUD (menus, garage) the mouse is a pointer again, not a phone's tilt.
     GetInput(GetWorld()).steerWithTilt = false;
 }
 
 void GetControls::Update() {
+    if (!driveInput) return;
     Input& input = GetInput(GetWorld());
     if (!autoAccelerate || input.GetActionHeld(InputAction::Brake)) {
         ReleaseThrottle();

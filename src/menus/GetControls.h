@@ -20,6 +20,9 @@ public:
     ObjectRef BrakeOnLeft;
     ObjectRef BrakeOnRight;
     ObjectRef AccelButton;
+    // On the HUD the choice also reaches the steering; the layout editor only shows the same
+    // controls the HUD will.
+    bool driveInput = true;
 
     // ---- State -----------------------------------------------------------------------------
     bool useTilt = false;

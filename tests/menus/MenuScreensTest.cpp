@@ -206,7 +206,7 @@ TEST_F(MenuScreensTest, AutoAccelerateHoldsTheThrottleUntilTheBrake) {
 TEST_F(MenuScreensTest, TheProfileKeepsANameAndAPicture) {
     OpenMenu([](Preferences& p) { p.SetInt(keys::ProfilePic, 99); });
     EXPECT_EQ(TextOf("MenuPlayerName"), "Rookie");
-    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "Avatar0") << "out of range: the first";
+    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "PortraitRacer") << "out of range: the first";
     EXPECT_TRUE(W().GetLog().Contains("ProfilePic"));
     ASSERT_TRUE(Click("ShowProfile"));
     const struct {
@@ -223,10 +223,10 @@ TEST_F(MenuScreensTest, TheProfileKeepsANameAndAPicture) {
     }
     ASSERT_TRUE(Click("Pic3"));
     EXPECT_EQ(Prefs().GetInt(keys::ProfilePic), 3);
-    EXPECT_EQ(Named("PlayerPic")->GetComponent<Image>()->sprite, "Avatar3");
-    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "Avatar3");
+    EXPECT_EQ(Named("PlayerPic")->GetComponent<Image>()->sprite, "PortraitBlaze");
+    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "PortraitBlaze");
     RestartToMenu();
-    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "Avatar3");
+    EXPECT_EQ(Named("MenuPic")->GetComponent<Image>()->sprite, "PortraitBlaze");
     EXPECT_EQ(TextOf("MenuPlayerName"), "<b>Cy</b>");
 }
 
