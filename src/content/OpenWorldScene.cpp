@@ -25,6 +25,7 @@
 #include "content/MenuScreens.h"
 #include "content/city/CityBuilder.h"
 #include "menus/ControlLoader.h"
+#include "menus/FreeLookInput.h"
 #include "menus/GameLanguage.h"
 #include "menus/GetControls.h"
 #include "menus/MenuManager.h"
@@ -406,6 +407,8 @@ void BuildOpenWorldScene(World& world) {
     camObj.AddComponent<Camera>();
     auto& cam = camObj.AddComponent<CarCamera>();
     hub.Cam = &cam;
+    // Dragging the open screen turns the chase view round the car.
+    camObj.AddComponent<FreeLookInput>().camera = &cam;
     // The chase view stops short of the buildings rather than showing their insides.
     if (city.cityLayer != 0) cam.collisionMask = LayerBit(city.cityLayer);
     if (GameObject* mount = city.FlyOverCameraMount.Get())
