@@ -11,6 +11,8 @@
 
 #include "content/MenuScreens.h"
 
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "menus/CustomizableUI.h"
 #include "menus/GetControls.h"
 #include "menus/GetPlayerDetails.h"
+#include "menus/KeyBindingsPanel.h"
 #include "menus/MenuExtras.h"
 #include "menus/MenuManager.h"
 #include "menus/OptionsMenu.h"
@@ -286,7 +289,7 @@ void BuildGraphicsTab(const UiKit& ui, GameObject& tab, MenuManager& menu) {
     menu.QualityDropDown = &list2;
 }
 
-void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, const MenuData&) {
+void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, std::shared_ptr<ObjectRef> keys) {
     GameObject& methods = ui.Element("SteeringMethods", tab, {0.5f, 0.5f}, {0, 180}, {1400, 100});
     auto& group = methods.AddComponent<ToggleGroup>();
     const struct {
@@ -343,9 +346,49 @@ void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, const
     ui.MakeButton("EditLayoutButton", tab, {.caption = "EditLayout", .offset = {300, -80}, .size = {480, 100},
                                             .captionSize = 36},
                   "ShowControlsMenu", Call(menu, &MenuManager::ShowControlsMenu));
+    ui.MakeButton("KeysButton", tab, {.caption = "KeysAndPad", .offset = {300, -180}, .size = {480, 90},
+                                      .captionSize = 36},
+                  "ShowKeys", [keys] {
+                      if (GameObject* k = keys->Get()) k->SetActive(true);
+                  });
 }
 
-void BuildSettings(const UiKit& ui, GameObject& menuScreen, MenuManager& menu, const MenuData& d) {
+// Over the settings: the keys and pad buttons of each driving action.
+GameObject& BuildKeys(const UiKit& ui, GameObject& settings) {
+    GameObject& panel = ui.Panel("KeysPanel", settings, {.size = {1500, 940}, .color = kOpaquePanel, .active = false});
+    auto& keysPanel = panel.AddComponent<KeyBindingsPanel>();
+    ui.Label("Title", panel, {.term = "KeysAndPad", .anchor = {0.5f, 1}, .offset = {0, -25}, .size = {900, 80},
+                              .fontSize = 52, .color = kHighlightColor});
+    const struct {
+        InputAction action;
+        const char* term;
+    } actions[] = {{InputAction::Throttle, "KeyThrottle"},   {InputAction::Brake, "KeyBrake"},
+                   {InputAction::SteerLeft, "KeySteerLeft"}, {InputAction::SteerRight, "KeySteerRight"},
+                   {InputAction::Handbrake, "KeyHandbrake"}, {InputAction::Nitro, "KeyNitro"},
+                   {InputAction::CameraChange, "KeyCamera"}, {InputAction::Pause, "KeyPause"}};
+    for (size_t i = 0; i < std::size(actions); ++i) {
+        const float y = -130.0f - 78.0f * static_cast<float>(i);
+        GameObject& row = ui.Element("Key" + std::string(ActionName(actions[i].action)), panel, {0.5f, 1}, {0, y},
+                                     {1400, 72});
+        ui.Label("Action", row, {.term = actions[i].term, .anchor = {0, 0.5f}, .offset = {20, 0}, .size = {380, 70},
+                                 .fontSize = 34, .align = TextAnchor::MiddleLeft});
+        Text& bound = ui.Label("Bound", row, {.anchor = {0, 0.5f}, .offset = {420, 0}, .size = {640, 70}, .fontSize = 34,
+                                              .color = kHighlightColor, .align = TextAnchor::MiddleLeft, .plain = true});
+        keysPanel.rows.push_back({actions[i].action, &bound});
+        ui.MakeButton("ChangeKey", row, {.caption = "ChangeKey", .anchor = {1, 0.5f}, .offset = {-20, 0},
+                                         .size = {280, 66}, .captionSize = 30},
+                      "Rebind", Call(keysPanel, &KeyBindingsPanel::Rebind, static_cast<int>(i)));
+    }
+    ui.MakeButton("ResetKeys", panel, {.caption = "ResetKeys", .anchor = {0.5f, 0}, .offset = {-220, 25},
+                                       .size = {380, 95}, .captionSize = kSmallCaption},
+                  "ResetBindings", Call(keysPanel, &KeyBindingsPanel::ResetBindings));
+    ui.MakeButton("CloseKeys", panel, {.caption = "Close", .anchor = {0.5f, 0}, .offset = {220, 25}, .size = {380, 95},
+                                       .captionSize = kSmallCaption},
+                  "CloseKeys", Hide(panel));
+    return panel;
+}
+
+void BuildSettings(const UiKit& ui, GameObject& menuScreen, MenuManager& menu, const MenuData&) {
     GameObject& screen = ui.Fill("SettingsScreen", menuScreen, false);
     menu.SettingsScreen = &screen;
     GameObject& panel = ui.Panel("SettingsPanel", screen, {.size = {1600, 900}, .color = kOpaquePanel});
@@ -376,12 +419,15 @@ void BuildSettings(const UiKit& ui, GameObject& menuScreen, MenuManager& menu, c
     BuildAudioTab(ui, *options.OptionBase[0].Get(), menu);
     BuildGraphicsTab(ui, *options.OptionBase[1].Get(), menu);
     AddLanguagePicker(ui, *options.OptionBase[2].Get(), {.offset = {0, 100}, .menu = &menu});
-    BuildControlsTab(ui, *options.OptionBase[3].Get(), menu, d);
+    // The key list opens over the settings, so it is built after them and found through this.
+    auto keys = std::make_shared<ObjectRef>();
+    BuildControlsTab(ui, *options.OptionBase[3].Get(), menu, keys);
 
     ui.MakeButton("SettingsBack", panel,
                   {.caption = "Back", .anchor = {0.5f, 0}, .offset = {0, 30}, .size = {360, 100},
                    .captionSize = kSmallCaption},
                   "ShowMainScreen", Call(menu, &MenuManager::ShowMainScreen));
+    *keys = &BuildKeys(ui, screen);
 }
 
 // ============================================================================================

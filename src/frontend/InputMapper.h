@@ -11,12 +11,17 @@
 //   controller   right trigger throttle, left trigger brake, left stick steer, A nitro,
 //                X handbrake, Y camera, B look back, right shoulder EMP, left shoulder horn,
 //                Start pause, Back reset, d-pad up / down helicopter power
+// The player's own bindings (KeyBindings.h) replace them; the mapper follows the profile's
+// "KeyBindings" before each frame, and binds the next key or button when the settings ask.
 
 #include <SDL2/SDL.h>
 
 #include <map>
 #include <optional>
 
+#include <string>
+
+#include "frontend/KeyBindings.h"
 #include "platform/input/Input.h"
 
 namespace sl {
@@ -38,8 +43,9 @@ public:
 
     // One SDL event; width and height are the drawable size in pixels.
     void HandleEvent(const SDL_Event& e, int width, int height);
-    // Called once a frame before the world steps (tilt emulation).
+    // Called once a frame before the world steps (the stored bindings, tilt emulation).
     void BeforeStep();
+    const KeyBindings& Bindings() const { return bindings_; }
 
     // Drawable pixels per window point: mouse events come in points, the UI works in pixels
     // (2 on a high-density screen).
@@ -54,8 +60,13 @@ private:
     // Each controller writes as its own source, so unplugging one leaves the others' input.
     InputSource SourceFor(SDL_JoystickID pad);
 
+    void SyncBindings();
+    void StoreBindings();
+
     World& world_;
     Input& input_;
+    KeyBindings bindings_;
+    std::string storedText_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::map<SDL_JoystickID, InputSource> padSources_;
     Vec2 mouse_{0, 0};

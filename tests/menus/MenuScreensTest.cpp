@@ -203,6 +203,29 @@ TEST_F(MenuScreensTest, AutoAccelerateHoldsTheThrottleUntilTheBrake) {
     EXPECT_LE(PlayerCar().GetAppliedInputs().throttle, 0.0f);
 }
 
+TEST_F(MenuScreensTest, TheKeyListShowsTheBindingsAndAsksForNewOnes) {
+    // The front end writes the bindings; here they stand as it would have written them.
+    OpenMenu([](Preferences& p) { p.SetString(keys::KeyBindings, "Throttle=W,Up;Brake=S|Nitro=A;Handbrake=X"); });
+    OpenSettingsTab("ShowControls");
+    ASSERT_TRUE(Click("ShowKeys"));
+    Frames(1);
+    EXPECT_EQ(TextOf("KeyThrottle/Bound"), "W, Up");
+    EXPECT_EQ(TextOf("KeyNitro/Bound"), "A");
+    EXPECT_EQ(TextOf("KeyHandbrake/Bound"), "X");
+    EXPECT_EQ(TextOf("KeyBrake/Bound"), "S");
+    EXPECT_EQ(TextOf("KeyPause/Bound"), "-");
+    ASSERT_TRUE(Click("KeyBrake/ChangeKey"));
+    EXPECT_EQ(GetInput(W()).rebindRequest, InputAction::Brake);
+    Frames(1);
+    EXPECT_EQ(TextOf("KeyBrake/Bound"), "Press a key or pad button...");
+    ASSERT_TRUE(Click("ResetBindings"));
+    EXPECT_FALSE(GetInput(W()).rebindRequest.has_value());
+    EXPECT_FALSE(Prefs().HasKey(keys::KeyBindings)) << "the front end writes the defaults back";
+    ASSERT_TRUE(Click("KeyBrake/ChangeKey"));
+    ASSERT_TRUE(Click("CloseKeys"));
+    EXPECT_FALSE(GetInput(W()).rebindRequest.has_value()) << "leaving the list cancels the wait";
+}
+
 TEST_F(MenuScreensTest, TheProfileKeepsANameAndAPicture) {
     OpenMenu([](Preferences& p) { p.SetInt(keys::ProfilePic, 99); });
     EXPECT_EQ(TextOf("MenuPlayerName"), "Rookie");
