@@ -1,5 +1,6 @@
 #include "menus/KeyBindingsPanel.h"
 
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,19 @@ std::string Bound(std::string_view text, std::string_view action) {
         const size_t end = std::min(text.find_first_of(";|", at), text.size());
         const std::string_view entry = text.substr(at, end - at);
         if (entry.starts_with(key)) {
+            // Pad buttons as "Pad A": the stored names are the controller library's, lower case.
+            bool start = true;
             if (!out.empty()) out += pad ? " / " : ", ";
-            for (char ch : entry.substr(key.size())) out += ch == ',' ? std::string(", ") : std::string(1, ch);
+            for (char ch : entry.substr(key.size())) {
+                if (ch == ',') {
+                    out += ", ";
+                    start = true;
+                    continue;
+                }
+                if (start && pad) out += "Pad ";
+                out += start && pad ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+                start = false;
+            }
         }
         if (end < text.size() && text[end] == '|') pad = true;
         at = end + 1;

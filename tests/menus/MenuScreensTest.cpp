@@ -205,15 +205,16 @@ TEST_F(MenuScreensTest, AutoAccelerateHoldsTheThrottleUntilTheBrake) {
 
 TEST_F(MenuScreensTest, TheKeyListShowsTheBindingsAndAsksForNewOnes) {
     // The front end writes the bindings; here they stand as it would have written them.
-    OpenMenu([](Preferences& p) { p.SetString(keys::KeyBindings, "Throttle=W,Up;Brake=S|Nitro=A;Handbrake=X"); });
+    OpenMenu([](Preferences& p) { p.SetString(keys::KeyBindings, "Throttle=W,Up;Brake=S|Nitro=a;Handbrake=x;Pause=start"); });
     OpenSettingsTab("ShowControls");
     ASSERT_TRUE(Click("ShowKeys"));
     Frames(1);
     EXPECT_EQ(TextOf("KeyThrottle/Bound"), "W, Up");
-    EXPECT_EQ(TextOf("KeyNitro/Bound"), "A");
-    EXPECT_EQ(TextOf("KeyHandbrake/Bound"), "X");
+    EXPECT_EQ(TextOf("KeyNitro/Bound"), "Pad A");
+    EXPECT_EQ(TextOf("KeyHandbrake/Bound"), "Pad X");
     EXPECT_EQ(TextOf("KeyBrake/Bound"), "S");
-    EXPECT_EQ(TextOf("KeyPause/Bound"), "-");
+    EXPECT_EQ(TextOf("KeyPause/Bound"), "Pad Start");
+    EXPECT_EQ(TextOf("KeyCameraChange/Bound"), "-");
     ASSERT_TRUE(Click("KeyBrake/ChangeKey"));
     EXPECT_EQ(GetInput(W()).rebindRequest, InputAction::Brake);
     Frames(1);
