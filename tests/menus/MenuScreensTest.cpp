@@ -115,6 +115,13 @@ TEST_F(MenuScreensTest, QualityPresetsDriveTheEngineLevelAndComeBackAfterARestar
     EXPECT_EQ(GetServices(W()).GetQualityLevel(), 4);
     OpenSettingsTab("ShowGraphics");
     EXPECT_TRUE(ToggleAt("QualityHigh/Box").IsOn());
+
+    // Without the quality object the choice is still stored; the message is skipped, said once.
+    W().Destroy(Named("QualityManager"));
+    ASSERT_TRUE(Click("QualityLow/Box"));
+    EXPECT_EQ(Prefs().GetString(keys::Quality), "Low");
+    EXPECT_EQ(GetServices(W()).GetQualityLevel(), 4);
+    EXPECT_TRUE(W().GetLog().Contains("no object named QualityManager"));
 }
 
 TEST_F(MenuScreensTest, TheLanguageIsStoredUnderTheProfilesKeysAndRelabelsTheMenu) {
@@ -291,7 +298,8 @@ TEST_F(MenuScreensTest, ALayoutSavedInTheEditorIsTheHudsAfterARestart) {
 }
 
 TEST_F(MenuScreensTest, PhotoWebsiteExitAndTheEventCar) {
-    OpenMenu();
+    // A damaged car index: the first car stands for it (and the key stays as it was).
+    OpenMenu([](Preferences& p) { p.SetInt(keys::SelectedIndex, 99); });
     ASSERT_TRUE(Click("SaveScreenShot"));
     ASSERT_EQ(GetServices(W()).Screenshots().size(), 1u);
     EXPECT_EQ(GetServices(W()).Screenshots()[0].fileName, "MyCar");
@@ -307,6 +315,7 @@ TEST_F(MenuScreensTest, PhotoWebsiteExitAndTheEventCar) {
     EXPECT_TRUE(Live("EventBackground"));
     EXPECT_FALSE(PlayerCar().GetGameObject().IsLive());
     ASSERT_TRUE(Click("HideEventCar"));
+    EXPECT_EQ(Prefs().GetInt(keys::SelectedIndex), 99);
     EXPECT_FALSE(Live("EventCar"));
     EXPECT_TRUE(PlayerCar().GetGameObject().IsLive());
     EXPECT_TRUE(Live("MainScreen"));
