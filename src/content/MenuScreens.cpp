@@ -290,7 +290,7 @@ void BuildGraphicsTab(const UiKit& ui, GameObject& tab, MenuManager& menu) {
 }
 
 void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, std::shared_ptr<ObjectRef> keys) {
-    GameObject& methods = ui.Element("SteeringMethods", tab, {0.5f, 0.5f}, {0, 180}, {1400, 100});
+    GameObject& methods = ui.Element("SteeringMethods", tab, {0.5f, 0.5f}, {0, 200}, {1400, 100});
     auto& group = methods.AddComponent<ToggleGroup>();
     const struct {
         const char* name;
@@ -309,9 +309,9 @@ void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, std::
         });
     }
 
-    ui.Label("SensitivityTitle", tab, {.term = "Sensitivity", .offset = {-480, 50}, .size = {380, 80}});
+    ui.Label("SensitivityTitle", tab, {.term = "Sensitivity", .offset = {-480, 80}, .size = {380, 80}});
     GameObject& sliderObj = ui.Picture("SensitivitySlider", tab,
-                                       {.sprite = "Slider", .offset = {120, 50}, .size = {560, 60}, .color = kTrackColor})
+                                       {.sprite = "Slider", .offset = {120, 80}, .size = {560, 60}, .color = kTrackColor})
                                 .GetGameObject();
     auto& slider = sliderObj.AddComponent<Slider>();
     slider.SetMinValue(0.0f);
@@ -328,7 +328,7 @@ void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, std::
         bool decrease;
     } steps[] = {{"SensitivityDown", "-", -240, true}, {"SensitivityUp", "+", 480, false}};
     for (const auto& s : steps) {
-        Button& b = ui.MakeButton(s.name, tab, {.offset = {s.x, 50}, .size = {100, 90}});
+        Button& b = ui.MakeButton(s.name, tab, {.offset = {s.x, 80}, .size = {100, 90}});
         ui.Label("Label", b.GetGameObject(), {.text = s.text, .size = {90, 80}, .fontSize = 56, .plain = true});
         auto& step = b.GetGameObject().AddComponent<TiltSlider>();
         step.mySlider = &slider;
@@ -337,16 +337,16 @@ void BuildControlsTab(const UiKit& ui, GameObject& tab, MenuManager& menu, std::
         b.onClick.AddListener("OnClick", Call(step, &TiltSlider::OnClick));
     }
 
-    Toggle& autoAccel = AddToggle(ui, tab, "AutoAccelerate", "AutoAccelerate", {-300, -80});
+    Toggle& autoAccel = AddToggle(ui, tab, "AutoAccelerate", "AutoAccelerate", {-300, -40});
     autoAccel.onValueChanged.AddListener("SetAutoAccelerate", [&world = ui.w](bool on) {
         world.Prefs().SetInt(keys::AutoAccelerate, on ? 1 : 0);
     });
     autoAccel.GetGameObject().AddComponent<AutoAccelerateToggle>().toggle = &autoAccel;
 
-    ui.MakeButton("EditLayoutButton", tab, {.caption = "EditLayout", .offset = {300, -80}, .size = {480, 100},
+    ui.MakeButton("EditLayoutButton", tab, {.caption = "EditLayout", .offset = {300, -40}, .size = {480, 100},
                                             .captionSize = 36},
                   "ShowControlsMenu", Call(menu, &MenuManager::ShowControlsMenu));
-    ui.MakeButton("KeysButton", tab, {.caption = "KeysAndPad", .offset = {300, -180}, .size = {480, 90},
+    ui.MakeButton("KeysButton", tab, {.caption = "KeysAndPad", .offset = {300, -155}, .size = {480, 90},
                                       .captionSize = 36},
                   "ShowKeys", [keys] {
                       if (GameObject* k = keys->Get()) k->SetActive(true);
