@@ -93,6 +93,7 @@ TEST_F(SplashTest, TheTimelineOfTheFirstAndTheSecondStart) {
         EXPECT_EQ(Live("BottomLogo"), s.bottom);
     }
     EXPECT_FALSE(W().Prefs().HasKey(keys::FirstTime));
+    EXPECT_TRUE(W().GetLog().Contains("Consent given: ads may be requested.")) << "asked at the start";
     RunTo(9.75f);
     ASSERT_EQ(shows_.size(), 1u) << "only the exit ad";
     EXPECT_NEAR(shows_[0], 2.0f, 0.1f);
