@@ -324,6 +324,10 @@ TEST_F(MenuScreensTest, PhotoWebsiteExitAndTheEventCar) {
     ASSERT_TRUE(Click("exit"));
     EXPECT_EQ(Prefs().GetString(keys::ExitAd), "Yes") << "the next start shows the exit ad";
     EXPECT_TRUE(W().QuitRequested());
+    // The pause menu's exit button arms it the same way.
+    Prefs().SetString(keys::ExitAd, "No");
+    Hub().ExitGame();
+    EXPECT_EQ(Prefs().GetString(keys::ExitAd), "Yes");
 }
 
 }  // namespace
