@@ -6,10 +6,12 @@
 
 namespace sl {
 
-void OnClickAd::exit() {
-    Prefs().SetString(keys::ExitAd, "Yes");
-    Prefs().Save();
-    GetServices(GetWorld()).Quit();
+void OnClickAd::exit() { ExitGame(GetWorld()); }
+
+void OnClickAd::ExitGame(World& world) {
+    world.Prefs().SetString(keys::ExitAd, "Yes");
+    world.Prefs().Save();
+    GetServices(world).Quit();
 }
 
 }  // namespace sl

@@ -5,9 +5,13 @@
 
 namespace sl {
 
+class World;
+
 class OnClickAd : public Component {
 public:
     void exit();
+    // The same for an exit button that has no OnClickAd of its own (the pause menu's).
+    static void ExitGame(World& world);
 };
 
 }  // namespace sl

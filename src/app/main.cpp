@@ -12,6 +12,7 @@
 #include "career/CareerScript.h"
 #include "career/GameManager.h"
 #include "content/Scenes.h"
+#include "menus/MenuScript.h"
 #include "missions/MissionAutopilot.h"
 #include "platform/World.h"
 #include "platform/net/WebRequest.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr float kFrameLength = sl::ScriptRunner::kDefaultFrameLength;
+constexpr const char* kStartScene = "Splash";
 
 // Window-only options, taken off the command line before the shared parser sees it.
 constexpr const char* kFrameStats = "--frame-stats";
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     // The game adds the autopilot's mission word.
     sl::RegisterVehicleScriptCommands(runner, sl::MissionAutopilotModes());
     sl::RegisterCareerScriptCommands(runner);
+    sl::RegisterMenuScriptCommands(runner);
 
     const std::string script =
         opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;
@@ -109,7 +112,9 @@ int main(int argc, char** argv) {
                                                  : std::filesystem::path(opt.profile);
         world.SetPreferences(std::make_unique<sl::Preferences>(profile, &world.GetLog()));
     }
-    world.Scenes().Load(opt.scene);
+    // A player's window opens on the splash; scripts, captures and headless runs start where told.
+    const bool playing = opt.window && !opt.sceneGiven && script.empty() && opt.screenshot.empty();
+    world.Scenes().Load(playing ? std::string(kStartScene) : opt.scene);
 
     int code = 0;
     if (opt.window) {

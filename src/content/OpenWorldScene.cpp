@@ -21,7 +21,13 @@
 #include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
 #include "content/ViewsAndHud.h"
+#include "content/DrivingControls.h"
+#include "content/MenuScreens.h"
 #include "content/city/CityBuilder.h"
+#include "menus/ControlLoader.h"
+#include "menus/FreeLookInput.h"
+#include "menus/GameLanguage.h"
+#include "menus/GetControls.h"
 #include "menus/MenuManager.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
@@ -93,24 +99,23 @@ WorldSettings LoadWorldSettings(World& world) {
 
 void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     GameObject& controls = ui.Fill("MobileControlsUI", canvas, false);
-    struct Pedal {
-        const char* name;
-        InputAction action;
-        Vec2 anchor, offset, size;
-    };
-    const Pedal pedals[] = {
-        {"SteerLeftButton", InputAction::SteerLeft, {0, 0}, {60, 60}, {220, 220}},
-        {"SteerRightButton", InputAction::SteerRight, {0, 0}, {320, 60}, {220, 220}},
-        {"BrakeButton", InputAction::Brake, {1, 0}, {-320, 60}, {200, 220}},
-        {"ThrottleButton", InputAction::Throttle, {1, 0}, {-60, 60}, {220, 300}},
-        {"HandbrakeButton", InputAction::Handbrake, {1, 0}, {-320, 320}, {200, 150}},
-        {"NitroButton", InputAction::Nitro, {1, 0}, {-60, 400}, {220, 150}},
-    };
-    for (const Pedal& p : pedals)
-        ui.Picture(p.name, controls,
-                   {.sprite = p.name, .anchor = p.anchor, .offset = p.offset, .size = p.size, .color = kButtonColor})
-            .GetGameObject()
-            .AddComponent<OnScreenButton>(p.action);
+    std::vector<GameObject*> pedals;
+    for (const DrivingControl& p : kDrivingControls) {
+        GameObject& o = ui.Picture(p.name, controls,
+                                   {.sprite = p.sprite, .anchor = p.anchor, .offset = p.offset, .size = p.size,
+                                    .color = kButtonColor})
+                            .GetGameObject();
+        o.AddComponent<OnScreenButton>(p.action);
+        pedals.push_back(&o);
+    }
+    // The steering method decides which of them show; the saved layout where they stand.
+    auto& method = controls.AddComponent<GetControls>();
+    method.LRButtons = {pedals[kSteerLeft], pedals[kSteerRight]};
+    method.BrakeOnLeft = pedals[kBrakeLeft];
+    method.BrakeOnRight = pedals[kBrakeRight];
+    method.AccelButton = pedals[kThrottle];
+    auto& loader = controls.AddComponent<ControlLoader>();
+    for (GameObject* o : pedals) loader.uiElements.push_back(o->GetComponent<RectTransform>());
 
     // The top bar spans the screen's width, so its corners are the screen's at 4:3 too.
     GameObject& top = ui.Element("TopArea", canvas, {0.5f, 1}, {0, 0}, {0, 160}, false);
@@ -248,6 +253,8 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
     hub.MainMenuScreen = &screen;
     hub.menuManager = &menu;
     menu.gameplayManager = &hub;
+    menu.PlayerCars = hub.PlayerCars;
+    menu.GarageSpawn = hub.GarageSpawn;
     menu.PlayColor = s.playColor;
     menu.GarageColor = s.garageColor;
 
@@ -337,10 +344,7 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
     ui.Label("Label", notice, {.term = "MenuFinishMission", .size = {880, 100}});
     menu.Notification = &notice;
 
-    // The settings, controls and credits screens fill these in.
-    menu.SettingsScreen = &ui.Fill("SettingsScreen", screen, false);
-    menu.ControlsScreen = &ui.Fill("ControlsScreen", screen, false);
-    menu.CreditsScreen = &ui.Fill("CreditsScreen", screen, false);
+    BuildMenuScreens(ui, screen, menu);
 }
 
 // ============================================================================================
@@ -365,6 +369,11 @@ GameObject& Overlay(const UiKit& ui, GameObject& canvas, const std::string& name
 // ============================================================================================
 
 void BuildOpenWorldScene(World& world) {
+    // A world started on its own (tests, --scene) speaks the profile's language too.
+    ApplyStoredLanguage(world);
+    // The stored quality, for a world started on its own; coming from the splash, the splash's
+    // kept-alive copy is the one that stays and this one removes itself.
+    AddQualityManager(world);
     const WorldSettings settings = LoadWorldSettings(world);
     const CityLayout city = BuildCity(world);
     const UiKit ui{world};
@@ -398,6 +407,8 @@ void BuildOpenWorldScene(World& world) {
     camObj.AddComponent<Camera>();
     auto& cam = camObj.AddComponent<CarCamera>();
     hub.Cam = &cam;
+    // Dragging the open screen turns the chase view round the car.
+    camObj.AddComponent<FreeLookInput>().camera = &cam;
     // The chase view stops short of the buildings rather than showing their insides.
     if (city.cityLayer != 0) cam.collisionMask = LayerBit(city.cityLayer);
     if (GameObject* mount = city.FlyOverCameraMount.Get())
@@ -418,6 +429,7 @@ void BuildOpenWorldScene(World& world) {
     // their cues through it.
     const AudioObjects audio = AddAudioObjects(world, canvasObj);
     hub.musicPlayer = audio.musicPlayer;
+    hub.menuManager->musicPlayer = audio.musicPlayer;
     AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.

@@ -6,6 +6,7 @@
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
 #include "content/RunwayScene.h"
+#include "content/SplashScene.h"
 #include "content/TestTrackScene.h"
 #include "platform/World.h"
 
@@ -17,6 +18,7 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("RunnerTest", BuildRunnerTestScene);
     world.Scenes().Register("OpenWorld", BuildOpenWorldScene);
     world.Scenes().Register("OWLoading", BuildOWLoadingScene);
+    world.Scenes().Register("Splash", BuildSplashScene);
     world.Scenes().Register("TestTrack", BuildTestTrackScene);
     // The drag strip; "Track1" is the same strip (the career's favoured draw opens it).
     world.Scenes().Register("Runway", BuildRunwayScene);

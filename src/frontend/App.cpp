@@ -12,10 +12,13 @@
 
 #include "frontend/FrameStats.h"
 #include "frontend/GlRenderer.h"
+#include "frontend/RenderQuality.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Screenshot.h"
 #include "frontend/SoundOutput.h"
 #include "frontend/UiRenderer.h"
+#include "platform/Localization.h"
+#include "platform/Services.h"
 #include "platform/World.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
@@ -95,6 +98,7 @@ struct GameWindow::Impl {
     bool imgui = false;
     UiRenderer ui;
     std::unique_ptr<GlRenderer> renderer;
+    RenderQualityTable qualities = BuiltInRenderQualities();
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<SoundOutput> sound;
     FrameStats stats;
@@ -128,6 +132,11 @@ GameWindow::~GameWindow() {
 }
 
 float GameWindow::AverageFrameMs() const { return impl_->stats.Recent().frame; }
+
+const RenderStats& GameWindow::LastRenderStats() const {
+    static const RenderStats none;
+    return impl_->renderer ? impl_->renderer->Stats() : none;
+}
 
 bool GameWindow::Open(const WindowOptions& opt) {
     Impl& m = *impl_;
@@ -176,6 +185,7 @@ bool GameWindow::Open(const WindowOptions& opt) {
     m.imgui = true;
 
     m.renderer = std::make_unique<GlRenderer>();
+    m.qualities = LoadRenderQualities(Localization::DataDir() / "quality.json", m.world.GetLog());
     if (!m.renderer->Init()) {
         std::fprintf(stderr, "streetline: renderer: %s\n", m.renderer->Error());
         return false;
@@ -243,6 +253,9 @@ bool GameWindow::Frame(float dtOverride) {
 
     const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
     const Uint64 sceneStart = SDL_GetPerformanceCounter();
+    // The game's quality level, as the settings last set it.
+    const int level = std::clamp(GetServices(world).GetQualityLevel(), 0, kQualityLevelCount - 1);
+    m.renderer->SetQuality(m.qualities[static_cast<size_t>(level)]);
     m.renderer->Draw(world, ViewFrom(world, aspect), m.width, m.height);
     const Uint64 sceneEnd = SDL_GetPerformanceCounter();
     sample.scene = MsBetween(sceneStart, sceneEnd);

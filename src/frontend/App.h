@@ -13,6 +13,8 @@ class World;
 
 namespace sl::frontend {
 
+struct RenderStats;
+
 struct WindowOptions {
     int width = 1280;
     int height = 720;
@@ -47,6 +49,8 @@ public:
     bool Capture(const std::string& path);
     // Average frame time over the last few seconds, milliseconds.
     float AverageFrameMs() const;
+    // What the last frame's 3D view drew (its size, reach, shadows, shapes).
+    const RenderStats& LastRenderStats() const;
 
 private:
     struct Impl;

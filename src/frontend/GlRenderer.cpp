@@ -13,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/media/Animation.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/VehicleController.h"
 
 namespace sl::frontend {
 
@@ -43,6 +44,7 @@ in vec3 vWorld;
 uniform vec3 uSun;
 uniform vec3 uEye;
 uniform vec3 uFog;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -50,7 +52,7 @@ void main() {
     float sky = 0.5 + 0.5 * n.y;
     vec3 lit = vColor.rgb * (0.30 * sky + 0.25 + 0.65 * diffuse);
     float d = length(vWorld - uEye);
-    float fog = clamp((d - 250.0) / 1200.0, 0.0, 0.85);
+    float fog = clamp((d - uFogRange.x) / uFogRange.y, 0.0, 0.85);
     fragColor = vec4(mix(lit, uFog, fog), vColor.a);
 }
 )";
@@ -168,6 +170,7 @@ void PointInstances(size_t offset, size_t stride) {
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
+    if (scaledFbo_) ReleaseScaledTarget();
     for (auto& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -236,6 +239,7 @@ bool GlRenderer::Init() {
     locSun_ = glGetUniformLocation(program_, "uSun");
     locEye_ = glGetUniformLocation(program_, "uEye");
     locFog_ = glGetUniformLocation(program_, "uFog");
+    locFogRange_ = glGetUniformLocation(program_, "uFogRange");
 
     meshes_.resize(kShapeCount);
     oneSided_.resize(kShapeCount);
@@ -406,8 +410,25 @@ void GlRenderer::RebuildStatic(int s) {
 
 // ---- Drawing -------------------------------------------------------------------------------
 
-void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height) {
+void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int height) {
     stats_ = {};
+    // The quality's reach: nothing beyond it is drawn, and the fog thickens to meet it.
+    ViewCamera cam = viewCam;
+    cam.farPlane = std::max(cam.nearPlane + 1.0f, std::min(cam.farPlane, quality_.drawDistance));
+    stats_.farPlane = cam.farPlane;
+    const float fogStart = std::min(250.0f, cam.farPlane * 0.25f);
+    const float fogSpan = std::max(1.0f, std::min(1200.0f, cam.farPlane * 0.85f - fogStart));
+    const int fullWidth = width, fullHeight = height;
+    const float scale = std::clamp(quality_.resolutionScale, 0.25f, 1.0f);
+    const bool scaled = scale < 1.0f &&
+                        UseScaledTarget(std::max(1, static_cast<int>(static_cast<float>(width) * scale)),
+                                        std::max(1, static_cast<int>(static_cast<float>(height) * scale)));
+    if (scaled) {
+        width = scaledWidth_;
+        height = scaledHeight_;
+    }
+    stats_.renderWidth = width;
+    stats_.renderHeight = height;
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     // The world is +Z forward; glm's look-at is right-handed, so look along the camera's forward
     // and mirror X to keep +X on the right of the screen.
@@ -421,6 +442,7 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
                             ViewVolume::NearRadius(cam.nearPlane, cam.fieldOfView, aspect));
 
     Collect(world, volume);
+    if (quality_.shadows) AddShadows(world, volume);
     for (int s = 0; s < kShapeCount; ++s)
         if (static_[s].dirty) RebuildStatic(s);
 
@@ -441,6 +463,7 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
     glUniform3f(locSun_, sun.x, sun.y, sun.z);
     glUniform3f(locEye_, cam.position.x, cam.position.y, cam.position.z);
     glUniform3f(locFog_, fog.x, fog.y, fog.z);
+    glUniform2f(locFogRange_, fogStart, fogSpan);
     // Shape by shape, the static ones (made first, as a rule) before the rest, as they were
     // drawn before they settled.
     GatherStatic(volume, viewProj, cam);
@@ -469,10 +492,75 @@ void GlRenderer::Draw(World& world, const ViewCamera& cam, int width, int height
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
+    if (scaled) {
+        // Up to the window's size; the UI draws over it at full resolution.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, fullWidth, fullHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, fullWidth, fullHeight);
+    }
 
     for (const StaticBatch& b : static_)
         stats_.staticInstances += static_cast<int>(b.instances.size());
     stats_.staticUploads = uploads_;
+}
+
+void GlRenderer::AddShadows(World& world, const ViewVolume& view) {
+    // A car's footprint; the catalog's cars are all about this size.
+    constexpr float kWidth = 2.1f, kLength = 4.6f, kLift = 0.03f;
+    for (VehicleController* car : world.FindComponents<VehicleController>()) {
+        const GameObject& o = car->GetGameObject();
+        if (!o.IsLive()) continue;
+        const Transform& t = o.GetTransform();
+        const Vec3 fwd = t.GetRotation() * kForward;
+        const float yaw = std::atan2(fwd.x, fwd.z);
+        const glm::mat4 m = glm::translate(glm::mat4(1), t.GetPosition() + Vec3(0, kLift, 0)) *
+                            glm::rotate(glm::mat4(1), yaw, Vec3(0, 1, 0)) *
+                            glm::scale(glm::mat4(1), Vec3(kWidth, 1.0f, kLength));
+        if (options_.outsideView && !view.MayShow(m)) continue;
+        Instance inst;
+        std::memcpy(inst.model, glm::value_ptr(m), 16 * sizeof(float));
+        inst.color[0] = inst.color[1] = inst.color[2] = 0.0f;
+        inst.color[3] = 0.45f;
+        translucent_[kPlane].push_back(inst);
+        ++stats_.shadows;
+    }
+}
+
+bool GlRenderer::UseScaledTarget(int width, int height) {
+    if (scaledFbo_ && width == scaledWidth_ && height == scaledHeight_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        return true;
+    }
+    ReleaseScaledTarget();
+    glGenFramebuffers(1, &scaledFbo_);
+    glGenRenderbuffers(1, &scaledColor_);
+    glGenRenderbuffers(1, &scaledDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn at full size instead.
+        ReleaseScaledTarget();
+        return false;
+    }
+    scaledWidth_ = width;
+    scaledHeight_ = height;
+    return true;
+}
+
+void GlRenderer::ReleaseScaledTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+    if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
+    if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+    scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
 }
 
 void GlRenderer::SetBothSides(bool both) {

@@ -36,6 +36,9 @@ struct ViewCamera {
 };
 
 struct RenderStats {
+    int renderWidth = 0, renderHeight = 0;  // the 3D view's pixels before it fills the window
+    float farPlane = 0;                     // how far the view reached
+    int shadows = 0;                        // car shadows drawn
     int drawCalls = 0;
     int instances = 0;        // shapes drawn this frame
     int culled = 0;           // shapes left out this frame: outside the view
@@ -51,6 +54,15 @@ struct RenderOptions {
     bool outsideView = true;    // leave out shapes outside the view
     bool staticBuffers = true;  // keep shapes that stand still in buffers uploaded once
     bool hidden = true;         // leave out far static chunks behind nearer solid boxes
+};
+
+// What a graphics quality level costs: the 3D view's resolution as a share of the window's
+// (scaled up to fill it), the cars' ground shadows, and how far the view reaches (the fog
+// closes in to meet it). Per engine level in data/quality.json (RenderQualityTable).
+struct RenderQuality {
+    float resolutionScale = 1.0f;
+    bool shadows = false;
+    float drawDistance = 2000.0f;
 };
 
 class GlRenderer {
@@ -72,6 +84,8 @@ public:
     void Draw(World& world, const ViewCamera& cam, int width, int height);
     const RenderStats& Stats() const { return stats_; }
     void SetOptions(const RenderOptions& o) { options_ = o; }
+    void SetQuality(const RenderQuality& q) { quality_ = q; }
+    const RenderQuality& Quality() const { return quality_; }
     const RenderOptions& Options() const { return options_; }
 
 private:
@@ -129,8 +143,17 @@ private:
     void DrawBatches(const Batches& batches, bool counted);
     void SetBothSides(bool both);
 
+    // Dark see-through planes under the cars, with the see-through shapes.
+    void AddShadows(World& world, const ViewVolume& view);
+    // The scaled 3D view's buffers, made or resized for this size; false when not available.
+    bool UseScaledTarget(int width, int height);
+    void ReleaseScaledTarget();
+
+    RenderQuality quality_;
+    unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
     unsigned program_ = 0;
-    int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1;
+    int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1, locFogRange_ = -1;
     std::vector<Mesh> meshes_;
     RenderOptions options_;
 

@@ -1,5 +1,7 @@
 #include "frontend/InputMapper.h"
 
+#include "platform/Preferences.h"
+
 #include <cmath>
 
 #include "platform/World.h"
@@ -8,56 +10,28 @@
 
 namespace sl::frontend {
 
-std::optional<InputAction> ActionForScancode(SDL_Scancode code) {
-    switch (code) {
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_UP: return InputAction::Throttle;
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_DOWN: return InputAction::Brake;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT: return InputAction::SteerLeft;
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_RIGHT: return InputAction::SteerRight;
-        case SDL_SCANCODE_SPACE: return InputAction::Handbrake;
-        case SDL_SCANCODE_LSHIFT:
-        case SDL_SCANCODE_N: return InputAction::Nitro;
-        case SDL_SCANCODE_RSHIFT: return InputAction::ShiftGear;
-        case SDL_SCANCODE_ESCAPE: return InputAction::Pause;
-        case SDL_SCANCODE_C: return InputAction::CameraChange;
-        case SDL_SCANCODE_B: return InputAction::LookBack;
-        case SDL_SCANCODE_H: return InputAction::Horn;
-        case SDL_SCANCODE_E: return InputAction::Emp;
-        case SDL_SCANCODE_R: return InputAction::ResetCar;
-        case SDL_SCANCODE_PAGEUP: return InputAction::Ascend;
-        case SDL_SCANCODE_PAGEDOWN: return InputAction::Descend;
-        default: return std::nullopt;
-    }
+std::optional<InputAction> ActionForScancode(SDL_Scancode code) { return KeyBindings::Defaults().ForKey(code); }
+
+namespace {
+
+// Whatever holds the handbrake also shifts gear: the drag events read no handbrake.
+std::optional<InputAction> SecondAction(std::optional<InputAction> first) {
+    if (first == InputAction::Handbrake) return InputAction::ShiftGear;
+    return std::nullopt;
 }
 
+}  // namespace
+
 std::optional<InputAction> SecondActionForScancode(SDL_Scancode code) {
-    if (code == SDL_SCANCODE_SPACE) return InputAction::ShiftGear;
-    return std::nullopt;
+    return SecondAction(ActionForScancode(code));
 }
 
 std::optional<InputAction> SecondActionForControllerButton(SDL_GameControllerButton button) {
-    if (button == SDL_CONTROLLER_BUTTON_X) return InputAction::ShiftGear;
-    return std::nullopt;
+    return SecondAction(ActionForControllerButton(button));
 }
 
 std::optional<InputAction> ActionForControllerButton(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return InputAction::Nitro;
-        case SDL_CONTROLLER_BUTTON_X: return InputAction::Handbrake;
-        case SDL_CONTROLLER_BUTTON_Y: return InputAction::CameraChange;
-        case SDL_CONTROLLER_BUTTON_B: return InputAction::LookBack;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return InputAction::Emp;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return InputAction::Horn;
-        case SDL_CONTROLLER_BUTTON_START: return InputAction::Pause;
-        case SDL_CONTROLLER_BUTTON_BACK: return InputAction::ResetCar;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return InputAction::Ascend;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return InputAction::Descend;
-        default: return std::nullopt;
-    }
+    return KeyBindings::Defaults().ForButton(button);
 }
 
 std::optional<Key> KeyForScancode(SDL_Scancode code) {
@@ -71,7 +45,8 @@ std::optional<Key> KeyForScancode(SDL_Scancode code) {
     }
 }
 
-InputMapper::InputMapper(World& world) : world_(world), input_(GetInput(world)) {
+InputMapper::InputMapper(World& world)
+    : world_(world), input_(GetInput(world)), bindings_(KeyBindings::Defaults()) {
     GetEventSystem(world);  // pointers become UI events from the first frame
 }
 
@@ -112,8 +87,18 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
                 break;
             }
             if (e.key.repeat) break;
+            if (down && input_.rebindRequest) {
+                // The settings wait for a key: this one is it, and it drives nothing yet.
+                if (sc != SDL_SCANCODE_ESCAPE) {
+                    bindings_.BindKey(*input_.rebindRequest, sc);
+                    StoreBindings();
+                }
+                input_.rebindRequest.reset();
+                break;
+            }
             if (auto k = KeyForScancode(sc)) input_.SetKey(*k, down);
-            for (auto a : {ActionForScancode(sc), SecondActionForScancode(sc)}) {
+            const auto first = bindings_.ForKey(sc);
+            for (auto a : {first, SecondAction(first)}) {
                 if (!a) continue;
                 if (down)
                     input_.Hold(*a);
@@ -172,9 +157,16 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-            for (auto a : {ActionForControllerButton(button), SecondActionForControllerButton(button)}) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN && input_.rebindRequest) {
+                bindings_.BindButton(*input_.rebindRequest, button);
+                StoreBindings();
+                input_.rebindRequest.reset();
+                break;
+            }
+            const auto first = bindings_.ForButton(button);
+            const InputSource pad = SourceFor(e.cbutton.which);
+            for (auto a : {first, SecondAction(first)}) {
                 if (!a) continue;
-                const InputSource pad = SourceFor(e.cbutton.which);
                 if (e.type == SDL_CONTROLLERBUTTONDOWN)
                     input_.Hold(*a, 1.0f, pad);
                 else
@@ -207,7 +199,31 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
     }
 }
 
+void InputMapper::StoreBindings() {
+    storedText_ = bindings_.Text();
+    world_.Prefs().SetString(kKeyBindingsKey, storedText_);
+}
+
+void InputMapper::SyncBindings() {
+    Preferences& prefs = world_.Prefs();
+    if (!prefs.HasKey(kKeyBindingsKey)) {
+        // None stored, or the settings reset them: the defaults, written out for the settings
+        // to show.
+        bindings_ = KeyBindings::Defaults();
+        StoreBindings();
+        return;
+    }
+    const std::string text = prefs.GetString(kKeyBindingsKey);
+    if (text == storedText_) return;
+    storedText_ = text;
+    if (auto parsed = KeyBindings::Parse(text))
+        bindings_ = *parsed;
+    else
+        world_.GetLog().Write("Input: stored key bindings \"" + text + "\" are unreadable; keeping the ones in use");
+}
+
 void InputMapper::BeforeStep() {
+    SyncBindings();
     // With tilt steering a desktop has no accelerometer: the mouse's distance from the middle
     // of the window stands in for the phone's roll (0.6 g at the window's edge).
     // Until the mouse has been in the window the phone is held level, not tipped hard left.

@@ -11,12 +11,17 @@
 //   controller   right trigger throttle, left trigger brake, left stick steer, A nitro,
 //                X handbrake, Y camera, B look back, right shoulder EMP, left shoulder horn,
 //                Start pause, Back reset, d-pad up / down helicopter power
+// The player's own bindings (KeyBindings.h) replace them; the mapper follows the profile's
+// "KeyBindings" before each frame, and binds the next key or button when the settings ask.
 
 #include <SDL2/SDL.h>
 
 #include <map>
 #include <optional>
 
+#include <string>
+
+#include "frontend/KeyBindings.h"
 #include "platform/input/Input.h"
 
 namespace sl {
@@ -27,8 +32,8 @@ namespace sl::frontend {
 
 std::optional<InputAction> ActionForScancode(SDL_Scancode code);
 std::optional<InputAction> ActionForControllerButton(SDL_GameControllerButton button);
-// A few keys and buttons hold a second action: the handbrake key and button also shift gear
-// in the drag events, where nothing else reads the handbrake.
+// The key and the button bound to the handbrake also hold a second action: they shift gear in
+// the drag events, where nothing reads the handbrake.
 std::optional<InputAction> SecondActionForScancode(SDL_Scancode code);
 std::optional<InputAction> SecondActionForControllerButton(SDL_GameControllerButton button);
 std::optional<Key> KeyForScancode(SDL_Scancode code);
@@ -42,8 +47,9 @@ public:
 
     // One SDL event; width and height are the drawable size in pixels.
     void HandleEvent(const SDL_Event& e, int width, int height);
-    // Called once a frame before the world steps (tilt emulation).
+    // Called once a frame before the world steps (the stored bindings, tilt emulation).
     void BeforeStep();
+    const KeyBindings& Bindings() const { return bindings_; }
 
     // Drawable pixels per window point: mouse events come in points, the UI works in pixels
     // (2 on a high-density screen).
@@ -58,8 +64,13 @@ private:
     // Each controller writes as its own source, so unplugging one leaves the others' input.
     InputSource SourceFor(SDL_JoystickID pad);
 
+    void SyncBindings();
+    void StoreBindings();
+
     World& world_;
     Input& input_;
+    KeyBindings bindings_;
+    std::string storedText_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::map<SDL_JoystickID, InputSource> padSources_;
     Vec2 mouse_{0, 0};

@@ -5,10 +5,18 @@
 //   [Locks]     ApplyLocks, ShowPrompt
 //   [Choosing]  SelectStory, SelectRank, SelectGarage, DeselectAll
 //   [Acting]    PlayButton
+//   [Screens]   ShowSettingsMenu, ShowCreditsScreen, ShowControlsMenu, MuteUnMute
+//   [Quality]   ShowQualityDropDown, HideQualityDropDown, SetQuality, LangChange
+//   [Event car] EventDisplay, HideEventCar
 
 #include "menus/MenuManager.h"
 
 #include "ads/AdManager.h"
+#include "audio/MusicPlayer.h"
+#include "platform/IndexRead.h"
+#include "platform/Services.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleSceneManager.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/Preferences.h"
@@ -89,11 +97,15 @@ void MenuManager::ShowMainScreen() {
     Show(SettingsScreen, false);
     Show(ControlsScreen, false);
     Show(CreditsScreen, false);
+    HideQualityDropDown();
+    ShowQualityName();
     DeselectAll();
     ApplyLocks(/*showBadge=*/true, /*fromSettings=*/true);
 }
 
 void MenuManager::ResetScreens() {
+    HideQualityDropDown();
+    ShowQualityName();
     Show(SettingsScreen, false);
     Show(ControlsScreen, false);
     Show(CreditsScreen, false);
@@ -211,6 +223,122 @@ void MenuManager::PlayButton() {
             return;
     }
     if (Button* action = BottomButton.Get()) action->GetGameObject().SetActive(false);
+}
+
+// ============================================================================================
+// [Screens]
+// ============================================================================================
+
+void MenuManager::ShowSettingsMenu() {
+    Show(MainScreen, false);
+    Show(ControlsScreen, false);
+    Show(CreditsScreen, false);
+    const MusicPlayer* music = musicPlayer.Get();
+    const bool muted = music && music->isMuted;
+    Show(MusicMuteOn, muted);
+    Show(MusicMuteOff, !muted);
+    DeselectAll();
+    Show(SettingsScreen, true);
+}
+
+void MenuManager::ShowCreditsScreen() {
+    Show(SettingsScreen, false);
+    Show(CreditsScreen, true);
+}
+
+void MenuManager::ShowControlsMenu() {
+    Show(SettingsScreen, false);
+    Show(CreditsScreen, false);
+    Show(ControlsScreen, true);
+}
+
+// Called before the music player's own toggle flips: the indicator shows what it becomes.
+void MenuManager::MuteUnMute() {
+    const MusicPlayer* music = musicPlayer.Get();
+    const bool mutedNow = music && music->isMuted;
+    Show(MusicMuteOff, mutedNow);
+    Show(MusicMuteOn, !mutedNow);
+}
+
+// ============================================================================================
+// [Quality]
+// ============================================================================================
+
+void MenuManager::ShowQualityDropDown() { Show(QualityDropDown, true); }
+
+void MenuManager::HideQualityDropDown() { Show(QualityDropDown, false); }
+
+void MenuManager::SetQuality(int Qlvl) {
+    GetServices(GetWorld()).SetQualityLevel(Qlvl, /*applyExpensiveChanges=*/true);
+    ShowQualityName();
+    HideQualityDropDown();
+}
+
+void MenuManager::LangChange() {
+    CurrentQualityLevel = -1;
+    ShowQualityName();
+}
+
+void MenuManager::Update() {
+    if (GetServices(GetWorld()).GetQualityLevel() != CurrentQualityLevel) ShowQualityName();
+}
+
+void MenuManager::ShowQualityName() {
+    const int level = GetServices(GetWorld()).GetQualityLevel();
+    CurrentQualityLevel = level;
+    Text* label = QualityText.Get();
+    if (!label || QualityString.empty()) return;
+    const int index = CheckedIndex(GetLog(), "MenuManager", "quality level", level, QualityString.size(), "QualityString");
+    const std::string& term = QualityString[static_cast<size_t>(index)];
+    if (auto* localized = label->GetComponent<LocalizedText>())
+        localized->SetTerm(term);
+    else
+        label->SetText(GetLocalization(GetWorld()).Translate(term));
+}
+
+// ============================================================================================
+// [Event car]
+// ============================================================================================
+
+// On the turntable: engine off, out of the player's hands, at rest, with its garage effects.
+void MenuManager::ShowCar(VehicleController& car) {
+    GameObject& obj = car.GetGameObject();
+    car.SetRunEngineAtStart(false);
+    car.StopEngine();
+    car.SetCanControl(false);
+    obj.SetActive(true);
+    if (GameObject* spawn = GarageSpawn.Get())
+        VehicleSceneManager::Transport(car, spawn->GetTransform().GetPosition(), spawn->GetTransform().GetRotation());
+    for (const auto& c : obj.Components())
+        if (c->HandlesMessage("ShowGarageEffects")) {
+            GetWorld().SendMessage(&obj, "ShowGarageEffects");
+            break;
+        }
+}
+
+void MenuManager::EventDisplay() {
+    if (Prefs().HasKey(keys::HalloweenCarShown)) {
+        NormalStart();
+        return;
+    }
+    VehicleController* event = EventCar.Get();
+    if (!event) return;
+    SelectedIndex = StoredIndex(Prefs(), GetLog(), "MenuManager", keys::SelectedIndex, PlayerCars.size(), "PlayerCars");
+    if (!PlayerCars.empty())
+        if (VehicleController* driven = PlayerCars[static_cast<size_t>(SelectedIndex)].Get())
+            driven->GetGameObject().SetActive(false);
+    Show(MainScreen, false);
+    Show(EventBackground, true);
+    ShowCar(*event);
+}
+
+void MenuManager::HideEventCar() {
+    Show(EventCar, false);
+    Show(EventBackground, false);
+    if (!PlayerCars.empty())
+        if (VehicleController* driven = PlayerCars[static_cast<size_t>(SelectedIndex)].Get()) ShowCar(*driven);
+    Show(MainScreen, true);
+    NormalStart();
 }
 
 }  // namespace sl

@@ -9,6 +9,9 @@
 //   [Locks]     locks and prompts from the profile
 //   [Choosing]  SelectStory, SelectRank, SelectGarage, DeselectAll
 //   [Acting]    PlayButton
+//   [Screens]   ShowSettingsMenu, ShowCreditsScreen, ShowControlsMenu, the mute indicators
+//   [Quality]   the quality drop-down and its label, LangChange
+//   [Event car] EventDisplay, HideEventCar
 
 #include <cstdint>
 #include <string>
@@ -26,6 +29,7 @@ class Button;
 class Text;
 class VehicleController;
 class MenuHost;
+class MusicPlayer;
 
 // Where the menu was opened from: decides what the story choice's Play does.
 enum class PlayType : int { FromMenu = 0, FromWorld = 1 };
@@ -70,6 +74,13 @@ public:
     ObjectRef UndercoverBadge;
     ObjectRef Notification;                  // "finish the running mission first"
     InterfaceRef<MenuHost> gameplayManager;  // the world the menu opens over
+    // Settings (the screen's own pieces are LanguageSettings, OptionsMenu and the toggles).
+    ObjectRef QualityDropDown;               // the list of quality levels, one button each
+    Ref<Text> QualityText;
+    std::vector<std::string> QualityString;  // term per engine quality level
+    ObjectRef MusicMuteOn;
+    ObjectRef MusicMuteOff;
+    Ref<MusicPlayer> musicPlayer;
 
     // ---- State ----------------------------------------------------------------------------
     int32_t SelectedButton = kStory;
@@ -78,6 +89,7 @@ public:
     int32_t SelectedIndex = 0;
     PlayType playType = PlayType::FromMenu;
     Ref<AdManager> FullScreenAd;             // found by name on entry; absent in a direct start
+    int CurrentQualityLevel = -1;            // the level the label shows
 
     // ---- Operations -----------------------------------------------------------------------
     void OnEnable() override;  // the menu entry
@@ -90,8 +102,24 @@ public:
     void SelectGarage();
     void DeselectAll();
     void PlayButton();
+    void Update() override;  // keeps the quality label on the engine's level
+
+    void ShowSettingsMenu();
+    void ShowCreditsScreen();
+    void ShowControlsMenu();
+    void ShowQualityDropDown();
+    void HideQualityDropDown();
+    void SetQuality(int Qlvl);
+    void LangChange();
+    void MuteUnMute();
+    void EventDisplay();
+    void HideEventCar();
+
+    // The quality label from the engine's level (also kept current by Update).
+    void ShowQualityName();
 
 private:
+    void ShowCar(VehicleController& car);
     // The screens back to the main one: other screens hidden, action button hidden, nothing
     // chosen, prompts hidden.
     void ResetScreens();

@@ -15,6 +15,8 @@
 #include "platform/SceneOps.h"
 #include "world/GameplayManager.h"
 
+#include "ads/OnClickAd.h"
+
 namespace sl {
 
 namespace {
@@ -65,8 +67,7 @@ void GameplayManager::MuteUnMute() {
     ShowMusicSwitch(*this, music->isMuted);
 }
 
-void GameplayManager::ExitGame() {
-    GetServices(GetWorld()).Quit();
-}
+// Leaving by the exit button arms the exit ad for the next start.
+void GameplayManager::ExitGame() { OnClickAd::ExitGame(GetWorld()); }
 
 }  // namespace sl

@@ -14,6 +14,7 @@
 
 #include "ads/CheckConnection.h"
 #include "content/Scenes.h"
+#include "menus/MenuScript.h"
 #include "missions/MissionAutopilot.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
@@ -110,6 +111,7 @@ std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::s
     runner.SetFrameLength(ScriptRunner::kDefaultFrameLength);
     runner.SetOutput(stdout, stderr);
     RegisterVehicleScriptCommands(runner, MissionAutopilotModes());
+    RegisterMenuScriptCommands(runner);
     std::map<std::string, std::string> seen;
     int frame = 0;
     runner.SetStepper([&](float dt) {
@@ -196,6 +198,8 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
         {kSource / "tests/career/runway.script", "Runway", 1, false},
         {kSource / "tests/garage/scripts/garage_shop.script", "OpenWorld", 1, false},
+        {kSource / "tests/app/scripts/splash.script", "Splash", 1, false},
+        {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());

@@ -30,13 +30,16 @@ namespace sl::testing {
 // the balance panel are in the dump with the voice spots' "Activate" lines, and the route
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
 // driven paths (and the frame the race ends on) are those of the new handling. The dump holds
-// every element's screen rectangle (`rects`).
-inline constexpr uint64_t kDemoStateHash = 0xbfa44480fbe77702ull;
+// every element's screen rectangle (`rects`). The HUD shows the stored steering method's
+// controls (tilt, written as "Controls" when absent: brake on the left, no steering buttons),
+// and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
+// world's start, so every car's record is in the profile, and the "SignatureGrant" is live.
+inline constexpr uint64_t kDemoStateHash = 0x384d7081e6c23860ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0x192cb01dc1791892ull;
+inline constexpr uint64_t kStreetRaceStateHash = 0xb361b7b572800b30ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.

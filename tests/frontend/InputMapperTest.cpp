@@ -347,3 +347,72 @@ TEST(InputMapper, TypingGoesToTheFocusedFieldAndNotToTheCar) {
 
 }  // namespace
 }  // namespace sl::frontend
+
+namespace sl::frontend {
+namespace {
+
+// The player's own bindings: asked for by the settings, kept in the profile, read again by the
+// next start, reset by deleting them.
+TEST(InputMapper, RemappedKeysAndButtonsAreKeptAndReset) {
+    World w;
+    Input& in = GetInput(w);
+    const auto held = [&](InputAction a) {
+        w.Step(1.0f / 64.0f);
+        return in.GetActionHeld(a);
+    };
+    {
+        InputMapper m(w);
+        m.BeforeStep();
+        const std::string defaults = w.Prefs().GetString(kKeyBindingsKey);
+        EXPECT_NE(defaults.find("Throttle=W,Up"), std::string::npos) << defaults;
+
+        in.rebindRequest = InputAction::Throttle;
+        m.HandleEvent(Key(SDL_SCANCODE_I, true), kWindowW, kWindowH);
+        EXPECT_FALSE(in.rebindRequest.has_value());
+        EXPECT_FALSE(held(InputAction::Throttle)) << "the key that was bound drives nothing yet";
+        m.HandleEvent(Key(SDL_SCANCODE_I, false), kWindowW, kWindowH);
+        in.rebindRequest = InputAction::Nitro;
+        m.HandleEvent(Button(SDL_CONTROLLER_BUTTON_Y, true), kWindowW, kWindowH);
+        m.HandleEvent(Button(SDL_CONTROLLER_BUTTON_Y, false), kWindowW, kWindowH);
+        // Escape cancels a request and binds nothing.
+        in.rebindRequest = InputAction::Brake;
+        m.HandleEvent(Key(SDL_SCANCODE_ESCAPE, true), kWindowW, kWindowH);
+        m.HandleEvent(Key(SDL_SCANCODE_ESCAPE, false), kWindowW, kWindowH);
+        EXPECT_FALSE(in.rebindRequest.has_value());
+    }
+    const std::string stored = w.Prefs().GetString(kKeyBindingsKey);
+    EXPECT_NE(stored.find("Throttle=I;"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Brake=S,Down"), std::string::npos) << stored;
+
+    // A new start reads them back.
+    InputMapper m(w);
+    m.BeforeStep();
+    m.HandleEvent(Key(SDL_SCANCODE_I, true), kWindowW, kWindowH);
+    EXPECT_TRUE(held(InputAction::Throttle));
+    m.HandleEvent(Key(SDL_SCANCODE_I, false), kWindowW, kWindowH);
+    m.HandleEvent(Key(SDL_SCANCODE_W, true), kWindowW, kWindowH);
+    EXPECT_FALSE(held(InputAction::Throttle)) << "the old key let go of it";
+    m.HandleEvent(Key(SDL_SCANCODE_W, false), kWindowW, kWindowH);
+    m.HandleEvent(Button(SDL_CONTROLLER_BUTTON_Y, true), kWindowW, kWindowH);
+    EXPECT_TRUE(held(InputAction::Nitro));
+    EXPECT_FALSE(in.GetActionHeld(InputAction::CameraChange));
+    m.HandleEvent(Button(SDL_CONTROLLER_BUTTON_Y, false), kWindowW, kWindowH);
+
+    // Damaged text: one line, the bindings in use stay.
+    w.Prefs().SetString(kKeyBindingsKey, "Throttle=NoSuchKey");
+    m.BeforeStep();
+    EXPECT_TRUE(w.GetLog().Contains("unreadable"));
+    m.HandleEvent(Key(SDL_SCANCODE_I, true), kWindowW, kWindowH);
+    EXPECT_TRUE(held(InputAction::Throttle));
+    m.HandleEvent(Key(SDL_SCANCODE_I, false), kWindowW, kWindowH);
+
+    // Reset: the settings delete the key; the defaults are back and written out again.
+    w.Prefs().DeleteKey(kKeyBindingsKey);
+    m.BeforeStep();
+    m.HandleEvent(Key(SDL_SCANCODE_W, true), kWindowW, kWindowH);
+    EXPECT_TRUE(held(InputAction::Throttle));
+    EXPECT_NE(w.Prefs().GetString(kKeyBindingsKey).find("Throttle=W,Up"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sl::frontend

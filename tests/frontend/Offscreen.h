@@ -46,6 +46,7 @@ public:
     bool IsOpen() const { return open_; }
     // One frame: events, a step of 1/60 s, drawing. False once the window was closed.
     bool Frame() { return window_->Frame(1.0f / 60.0f); }
+    GameWindow& Window() { return *window_; }
     Picture Draw() {
         EXPECT_TRUE(Frame());
         EXPECT_TRUE(window_->Capture(shot_.string()));

@@ -80,6 +80,9 @@ public:
     bool steerWithTilt = false;
     float tiltSensitivity = 0.5f;
     float mouseAxisScale = 0.1f;
+    // Set by the settings: the front end binds the next key or controller button pressed to
+    // this action (Escape cancels) and clears it.
+    std::optional<InputAction> rebindRequest;
 
     // ---- Reading (this frame's sample) --------------------------------------------------
     float GetAction(InputAction action) const { return sampled_[Index(action)]; }
