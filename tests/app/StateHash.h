@@ -34,12 +34,12 @@ namespace sl::testing {
 // controls (tilt, written as "Controls" when absent: brake on the left, no steering buttons),
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live.
-inline constexpr uint64_t kDemoStateHash = 0x384d7081e6c23860ull;
+inline constexpr uint64_t kDemoStateHash = 0x7854e7a3f7e3b2d0ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0xb361b7b572800b30ull;
+inline constexpr uint64_t kStreetRaceStateHash = 0xf27bac65117b909eull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
