@@ -66,7 +66,7 @@ BodyState::BodyState(RigidBody* o) : owner(o) {
 WorldState::WorldState() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<NearBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), config.get());
@@ -846,11 +846,16 @@ void Physics::Sync(World& world) {
 }
 
 const Physics::Counters& Physics::GetCounters() const {
+    state_->counters.nearPairMoves = state_->broadphase->nearPairMoves;
     return state_->counters;
 }
 
 void Physics::SetNearRayCaches(bool on) {
     state_->nearRayCaches = on;
+}
+
+void Physics::SetNearPairCaches(bool on) {
+    state_->broadphase->nearPairs = on;
 }
 
 // ---- [Step] --------------------------------------------------------------------------------

@@ -73,6 +73,19 @@ struct WheelRaycaster : btVehicleRaycaster {
     std::vector<RayHitRaw> hits;
     StaticRayCache near;  // the static world round this car
 
+    // The first of the nearest hits.
+    const RayHitRaw* Nearest() const {
+        const RayHitRaw* best = nullptr;
+        for (const RayHitRaw& h : hits)
+            if (!best || h.fraction < best->fraction) best = &h;
+        return best;
+    }
+    bool Ties(const RayHitRaw& best) const {
+        for (const RayHitRaw& h : hits)
+            if (&h != &best && h.fraction == best.fraction) return true;
+        return false;
+    }
+
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         Filter f;
@@ -81,9 +94,15 @@ struct WheelRaycaster : btVehicleRaycaster {
         f.layers = (layer >= 0 && layer < 32) ? world->matrix[size_t(layer)] : 0xFFFFFFFFu;
         hits.clear();
         RayTestExact(*world, from, to, f, hits, &near);
-        const RayHitRaw* best = nullptr;
-        for (const RayHitRaw& h : hits)
-            if (!best || h.fraction < best->fraction) best = &h;
+        const RayHitRaw* best = Nearest();
+        // Of two hits at the same distance the first in the walk's order wins; when the cache's
+        // order may be out of date, ask the tree again.
+        if (best && near.orderStale && Ties(*best)) {
+            near.set = nullptr;
+            hits.clear();
+            RayTestExact(*world, from, to, f, hits, &near);
+            best = Nearest();
+        }
         if (!best) return nullptr;
         result.m_hitPointInWorld = from.lerp(to, best->fraction);
         result.m_hitNormalInWorld = best->normal;
