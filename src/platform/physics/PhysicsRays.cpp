@@ -147,7 +147,7 @@ void Collect(StaticRayCache& c, const NearBroadphase& bp, const btVector3& lo, c
 // ray meets, then the fixed set's. Near a car that set's part comes from the car's cache. While
 // Bullet re-balances the fixed set the cached leaves stay right but their order may not: the
 // cache is then marked, and the caller, for whom the order decides only ties, asks again with
-// `near->set` cleared when it meets one.
+// `near->set` cleared when it meets one that matters.
 void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
                 btBroadphaseRayCallback& cb, StaticRayCache* near) {
     NearBroadphase& bp = *w.broadphase;

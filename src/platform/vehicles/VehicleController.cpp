@@ -80,9 +80,10 @@ struct WheelRaycaster : btVehicleRaycaster {
             if (!best || h.fraction < best->fraction) best = &h;
         return best;
     }
-    bool Ties(const RayHitRaw& best) const {
+    // Another hit at the nearest one's distance that would stand the wheel differently.
+    bool TieThatMatters(const RayHitRaw& best) const {
         for (const RayHitRaw& h : hits)
-            if (&h != &best && h.fraction == best.fraction) return true;
+            if (&h != &best && h.fraction == best.fraction && h.normal != best.normal) return true;
         return false;
     }
 
@@ -95,9 +96,11 @@ struct WheelRaycaster : btVehicleRaycaster {
         hits.clear();
         RayTestExact(*world, from, to, f, hits, &near);
         const RayHitRaw* best = Nearest();
-        // Of two hits at the same distance the first in the walk's order wins; when the cache's
-        // order may be out of date, ask the tree again.
-        if (best && near.orderStale && Ties(*best)) {
+        // Of two hits at the same distance the first in the walk's order wins. The vehicle reads
+        // only the distance and the normal (it drives on Bullet's fixed body whatever was hit),
+        // so when the cache's order may be out of date only a tie of different normals asks
+        // again, from a list gathered afresh in the walk's order.
+        if (best && near.orderStale && TieThatMatters(*best)) {
             near.set = nullptr;
             hits.clear();
             RayTestExact(*world, from, to, f, hits, &near);
