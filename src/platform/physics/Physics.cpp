@@ -68,7 +68,7 @@ WorldState::WorldState() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<NearBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+    world = std::make_unique<SteppedWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static objects are re-boxed by hand when they move; only active ones every step.
@@ -856,6 +856,10 @@ void Physics::SetNearRayCaches(bool on) {
 
 void Physics::SetNearPairCaches(bool on) {
     state_->broadphase->nearPairs = on;
+}
+
+void Physics::SetStepWalksAwakeOnly(bool on) {
+    state_->world->allObjects = !on;
 }
 
 // ---- [Step] --------------------------------------------------------------------------------

@@ -139,6 +139,9 @@ public:
     // A moved body looks for its pairs with the static world among the fixed leaves near it (on
     // by default) or walks Bullet's whole fixed tree; the pair cache hears the same either way.
     void SetNearPairCaches(bool on);
+    // Each step Bullet re-boxes the awake objects and saves the kinematic ones: from a list of
+    // those that can be awake (on by default, static colliders left out) or from every object.
+    void SetStepWalksAwakeOnly(bool on);
 
     // ---- EngineSystem ------------------------------------------------------------------
     void FixedStep(World& world, float dt) override;

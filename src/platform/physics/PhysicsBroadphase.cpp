@@ -1,5 +1,6 @@
 // The broadphase's pair search for moved bodies against the fixed set, from each body's near
-// leaves (see NearBroadphase in BulletState.h).
+// leaves, and the world's per-step walks over the objects that can be awake (see NearBroadphase
+// and SteppedWorld in BulletState.h).
 #include "platform/physics/detail/BulletState.h"
 
 namespace sl::physics_detail {
@@ -124,6 +125,73 @@ void NearBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void NearBroadphase::resetPool(btDispatcher* dispatcher) {
     ++fixedLeaves_;
     btDbvtBroadphase::resetPool(dispatcher);
+}
+
+}  // namespace sl::physics_detail
+
+namespace sl::physics_detail {
+
+// ---- SteppedWorld ---------------------------------------------------------------------------
+
+void SteppedWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    dirty_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+}
+
+void SteppedWorld::removeCollisionObject(btCollisionObject* o) {
+    dirty_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
+void SteppedWorld::addRigidBody(btRigidBody* body) {
+    dirty_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void SteppedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    dirty_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void SteppedWorld::removeRigidBody(btRigidBody* body) {
+    dirty_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+const std::vector<btCollisionObject*>& SteppedWorld::Waking() {
+    if (dirty_ || count_ != m_collisionObjects.size()) {
+        waking_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            // A static collider that is no body: asleep from its registration, never woken.
+            if (o->isStaticObject() && !btRigidBody::upcast(o)) continue;
+            waking_.push_back(o);
+        }
+        dirty_ = false;
+        count_ = m_collisionObjects.size();
+    }
+    return waking_;
+}
+
+void SteppedWorld::updateAabbs() {
+    if (allObjects || m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    for (btCollisionObject* o : Waking())
+        if (o->isActive()) updateSingleAabb(o);
+}
+
+void SteppedWorld::saveKinematicState(btScalar timeStep) {
+    if (allObjects) {
+        btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+        return;
+    }
+    for (btCollisionObject* o : Waking()) {
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
 }
 
 }  // namespace sl::physics_detail

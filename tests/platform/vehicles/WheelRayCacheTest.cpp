@@ -1,7 +1,7 @@
-// Wheel rays answered from each car's cache of the static world around it, and pair searches from
-// each body's near fixed leaves, drive the cars exactly as walks of Bullet's whole tree: over
-// speed bumps, past a parked car that is hit and wakes, and after the bumps are moved under the
-// caches.
+// Wheel rays answered from each car's cache of the static world around it, pair searches from
+// each body's near fixed leaves and step walks over the objects that can be awake drive the cars
+// exactly as walks of Bullet's whole tree and of every object: over speed bumps, past a parked
+// car that is hit and wakes, and after the bumps are moved under the caches.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -42,6 +42,7 @@ Outcome Drive(bool caches) {
     World world;
     GetPhysics(world).SetNearRayCaches(caches);
     GetPhysics(world).SetNearPairCaches(caches);
+    GetPhysics(world).SetStepWalksAwakeOnly(caches);
     const content::TestTrack track = content::BuildTestTrack(world);
     const std::vector<Vec3> pts = track.route->GetComponent<TrackWaypoints>()->Points();
     const size_t n = pts.size();

@@ -209,6 +209,31 @@ private:
     std::vector<const btDbvtNode*> hits_;
 };
 
+// Bullet's dynamics world, except that its walks over every collision object each step (re-boxing
+// the awake ones, saving the kinematic ones' states) take only the objects that can be awake:
+// bodies and moving triggers, in the world's own order. Static colliders are put to sleep as
+// Physics adds them and Bullet wakes no static object, so the walks make the same calls in the
+// same order while a city of thousands of colliders costs nothing a step. The list is taken
+// again, from one walk of them all, after an object comes or goes.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+    bool allObjects = false;  // on: Bullet's own walks over every object
+
+private:
+    const std::vector<btCollisionObject*>& Waking();
+    std::vector<btCollisionObject*> waking_;
+    bool dirty_ = true;
+    int count_ = -1;
+};
+
 // The leaves of a tree touching a box, in the order of Bullet's own walks (ray tests, tree
 // against leaf): one stack, the first child pushed first.
 void LeavesTouching(const btDbvt& set, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
@@ -221,7 +246,7 @@ struct WorldState {
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<NearBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SteppedWorld> world;
     LayerFilter filter;
     std::array<uint32_t, 32> matrix;
     std::array<std::string, 32> layerNames;
