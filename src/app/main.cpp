@@ -19,6 +19,7 @@
 #include "platform/script/HeadlessOptions.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
+#include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleScript.h"
 
 #ifdef STREETLINE_WITH_WINDOW
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     sl::RegisterMenuScriptCommands(runner);
 
     const std::string script =
-        opt.demo ? std::string(STREETLINE_DATA_DIR) + "/scripts/demo.script" : opt.script;
+        opt.demo ? sl::DataDirectory() + "/scripts/demo.script" : opt.script;
     // The whole script is checked before the profile is opened or the scene built, so a
     // malformed line changes nothing at all.
     if (!script.empty() && !runner.LoadFile(script)) return runner.ExitCode();

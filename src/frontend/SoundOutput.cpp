@@ -4,23 +4,45 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <set>
 
+#include "frontend/WavStream.h"
 #include "platform/World.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/vehicles/CarCatalog.h"
 
 namespace sl::frontend {
 
 namespace {
 constexpr int kChannels = 32;
+constexpr size_t kDecodeFrames = 1024;  // decoded from the file at a time
+constexpr size_t kSilenceFrames = 4096;
 }
+
+// One streamed voice: its file, and the converter from the file's rate and channels to the
+// device's. Touched only by the mixer's thread while its channel plays.
+struct SoundOutput::Stream {
+    WavStream wav;
+    SDL_AudioStream* convert = nullptr;
+    bool loop = false;
+    bool ended = false;
+    std::vector<int16_t> pcm;
+    ~Stream() {
+        if (convert) SDL_FreeAudioStream(convert);
+    }
+};
+
+SoundOutput::SoundOutput() = default;
 
 SoundOutput::~SoundOutput() {
     if (!open_) return;
     Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
+    voices_.clear();
     for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    if (silenceChunk_) Mix_FreeChunk(silenceChunk_);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -35,6 +57,7 @@ bool SoundOutput::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
     if (freq > 0) rate_ = freq;
+    if (channels > 0) deviceChannels_ = channels;
     Mix_AllocateChannels(kChannels);
     Mix_HookMusic(&SoundOutput::EngineCallback, this);
     open_ = true;
@@ -59,7 +82,7 @@ void SoundOutput::SetEngineNote(float pitch) {
 void SoundOutput::EngineCallback(void* self, uint8_t* stream, int len) {
     auto* s = static_cast<SoundOutput*>(self);
     auto* out = reinterpret_cast<int16_t*>(stream);
-    const int frames = len / 4;
+    const int frames = len / (2 * s->deviceChannels_);
     const double hz = s->engineHz_.load();
     const double gain = s->engineGain_.load();
     for (int i = 0; i < frames; ++i) {
@@ -71,9 +94,56 @@ void SoundOutput::EngineCallback(void* self, uint8_t* stream, int len) {
             v = (2.0 * s->phase_ - 1.0) * 0.7 + std::sin(4.0 * M_PI * s->phase_) * 0.3;
         }
         const auto sample = static_cast<int16_t>(v * gain * 32767.0);
-        out[2 * i] = sample;
-        out[2 * i + 1] = sample;
+        for (int c = 0; c < s->deviceChannels_; ++c) out[s->deviceChannels_ * i + c] = sample;
     }
+}
+
+void SoundOutput::StreamCallback(int, void* stream, int len, void* self) {
+    auto* s = static_cast<Stream*>(self);
+    auto* out = static_cast<uint8_t*>(stream);
+    while (len > 0) {
+        const int got = SDL_AudioStreamGet(s->convert, out, len);
+        if (got > 0) {
+            out += got;
+            len -= got;
+            continue;
+        }
+        if (s->ended) break;
+        const size_t frames = s->wav.Read(s->pcm.data(), kDecodeFrames);
+        if (frames > 0)
+            SDL_AudioStreamPut(s->convert, s->pcm.data(),
+                               static_cast<int>(frames * static_cast<size_t>(s->wav.Channels()) * sizeof(int16_t)));
+        if (frames < kDecodeFrames) {
+            if (s->loop && s->wav.Frames() > 0) {
+                s->wav.Rewind();
+            } else {
+                SDL_AudioStreamFlush(s->convert);
+                s->ended = true;
+            }
+        }
+    }
+    if (len > 0) std::memset(out, 0, static_cast<size_t>(len));
+}
+
+std::unique_ptr<SoundOutput::Stream> SoundOutput::StreamFor(const AudioClip& clip, bool loop) {
+    if (clip.file.empty()) return nullptr;
+    auto known = streamed_.find(clip.name);
+    if (known != streamed_.end() && !known->second) return nullptr;
+    auto s = std::make_unique<Stream>();
+    const bool opened = s->wav.Open(DataDirectory() + "/" + clip.file);
+    const bool longClip = opened && static_cast<double>(s->wav.Frames()) >= streamSeconds_ * s->wav.Rate();
+    streamed_[clip.name] = longClip;
+    if (!longClip) return nullptr;
+    s->convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(s->wav.Channels()), s->wav.Rate(),
+                                    AUDIO_S16SYS, static_cast<Uint8>(deviceChannels_), rate_);
+    if (!s->convert) return nullptr;
+    s->loop = loop;
+    s->pcm.resize(kDecodeFrames * static_cast<size_t>(s->wav.Channels()));
+    if (!silenceChunk_) {
+        silence_.assign(kSilenceFrames * 2 * static_cast<size_t>(deviceChannels_), 0);
+        silenceChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    }
+    return silenceChunk_ ? std::move(s) : nullptr;
 }
 
 Mix_Chunk* SoundOutput::ChunkFor(const AudioClip& clip) {
@@ -81,7 +151,7 @@ Mix_Chunk* SoundOutput::ChunkFor(const AudioClip& clip) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = nullptr;
     if (!clip.file.empty()) {
-        const std::string path = std::string(STREETLINE_DATA_DIR) + "/" + clip.file;
+        const std::string path = DataDirectory() + "/" + clip.file;
         chunk = Mix_LoadWAV(path.c_str());
     }
     if (!chunk) {
@@ -130,13 +200,20 @@ void SoundOutput::Update(World& world) {
         if (!v.clip) continue;
         auto it = voices_.find(v.id);
         if (it == voices_.end()) {
-            Mix_Chunk* chunk = ChunkFor(*v.clip);
+            std::unique_ptr<Stream> stream = StreamFor(*v.clip, v.loop);
+            Mix_Chunk* chunk = stream ? silenceChunk_ : ChunkFor(*v.clip);
             if (!chunk) continue;
-            const int ch = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+            // A stream's silence loops until the engine lets the voice go; the file's own end
+            // (or its wrap, for a looping voice) is the stream's business.
+            const int ch = Mix_PlayChannel(-1, chunk, v.loop || stream ? -1 : 0);
             if (ch < 0) continue;  // every channel busy: this sound is skipped
+            if (stream && !Mix_RegisterEffect(ch, &SoundOutput::StreamCallback, nullptr, stream.get())) {
+                Mix_HaltChannel(ch);
+                continue;
+            }
             for (auto& [id, other] : voices_)
                 if (other.channel == ch) other.channel = -1;  // ended just now
-            it = voices_.emplace(v.id, Channel{ch, false}).first;
+            it = voices_.emplace(v.id, Channel{ch, false, std::move(stream)}).first;
         }
         Channel& c = it->second;
         if (c.channel < 0) continue;  // played out; the engine is about to let it go

@@ -1,11 +1,13 @@
 #pragma once
 // Sound through SDL2_mixer: mirrors the engine's playing voices to mixer channels each frame,
 // and hums the player's engine with a pitch that follows its speed. Without a sound device the
-// game runs silent.
+// game runs silent. Short clips are decoded once and kept; long ones (the music) play from their
+// file a piece at a time, so a track costs a few kilobytes instead of tens of megabytes.
 
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace sl::frontend {
 
 class SoundOutput {
 public:
-    SoundOutput() = default;
+    SoundOutput();
     ~SoundOutput();
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
@@ -35,17 +37,31 @@ public:
     // The drag cars' engine: a note that follows the engine source's pitch (the rev needle).
     void SetEngineNote(float pitch);
 
+    // Clips whose files last at least this long play from the file as they go (8 s unless set).
+    void SetStreamSeconds(float seconds) { streamSeconds_ = seconds; }
+
 private:
+    struct Stream;
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    std::unique_ptr<Stream> StreamFor(const AudioClip& clip, bool loop);
     static void EngineCallback(void* self, uint8_t* stream, int len);
+    static void StreamCallback(int channel, void* stream, int len, void* self);
 
     bool open_ = false;
     int rate_ = 44100;
+    int deviceChannels_ = 2;
+    float streamSeconds_ = 8.0f;
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, bool> streamed_;  // per clip: plays from its file
     std::vector<std::vector<int16_t>> synthesized_;
+    // A streamed voice plays this looping silence on its channel; the channel's effect writes
+    // the decoded file over it, so the mixer's volume and pause apply as to any chunk.
+    std::vector<uint8_t> silence_;
+    Mix_Chunk* silenceChunk_ = nullptr;
     struct Channel {
         int channel = -1;
         bool paused = false;
+        std::unique_ptr<Stream> stream;
     };
     std::map<uint64_t, Channel> voices_;
     std::atomic<float> engineHz_{0.0f};

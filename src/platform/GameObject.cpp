@@ -14,6 +14,12 @@ void GameObject::SetName(std::string name) {
     ++world_.structureVersion_;
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    tag_ = std::move(tag);
+    ++world_.tagVersion_;
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         world_.GetLog().Write("Layer " + std::to_string(layer) + " out of range on " + Path());

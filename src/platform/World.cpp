@@ -143,16 +143,30 @@ GameObject* World::Find(std::string_view name) const {
     return nullptr;
 }
 
+const std::vector<GameObject*>& World::TaggedObjects(std::string_view tag) const {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), Tagged{}).first;
+    Tagged& t = it->second;
+    if (t.version != structureVersion_ || t.tags != tagVersion_) {
+        t.version = structureVersion_;
+        t.tags = tagVersion_;
+        t.objects.clear();
+        for (auto* o : objects_)
+            if (o->tag_ == tag) t.objects.push_back(o);
+    }
+    return t.objects;
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
-    for (auto* o : objects_)
-        if (o->live_ && o->tag_ == tag) return o;
+    for (auto* o : TaggedObjects(tag))
+        if (o->live_) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto* o : objects_)
-        if (o->live_ && o->tag_ == tag) out.push_back(o);
+    for (auto* o : TaggedObjects(tag))
+        if (o->live_) out.push_back(o);
     return out;
 }
 

@@ -249,6 +249,16 @@ private:
     size_t pendingFreeCount_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t structureVersion_ = 0;
+    uint64_t tagVersion_ = 0;  // moves on every SetTag that changes a tag
+    // The objects (live or not) with a tag, in creation order, as of a structure and tag version:
+    // the tag searches read them instead of every object (drivers look for targets by tag).
+    struct Tagged {
+        uint64_t version = ~uint64_t{0};
+        uint64_t tags = ~uint64_t{0};
+        std::vector<GameObject*> objects;
+    };
+    mutable std::map<std::string, Tagged, std::less<>> tagged_;
+    const std::vector<GameObject*>& TaggedObjects(std::string_view tag) const;
 
     // Per frame callback: the active, started components whose class declares it.
     ComponentList fixedUpdates_;

@@ -160,6 +160,29 @@ TEST(World, HandlesReadMissingAfterDestroyEvenWhenTheSlotIsReused) {
     EXPECT_EQ(w.ObjectCount(), 2u);
 }
 
+// The tag searches keep what they found between calls: each change after a search shows in the
+// next one, in creation order.
+TEST(World, TagSearchesFollowRetagsCreationsAndDestruction) {
+    World w;
+    auto& a = w.CreateObject("A");
+    auto& b = w.CreateObject("B");
+    a.SetTag("Cop");
+    EXPECT_EQ(w.FindAllWithTag("Cop"), std::vector<GameObject*>{&a});
+    b.SetTag("Cop");
+    EXPECT_EQ(w.FindAllWithTag("Cop"), (std::vector<GameObject*>{&a, &b}));
+    a.SetTag("Player");
+    EXPECT_EQ(w.FindWithTag("Cop"), &b);
+    EXPECT_EQ(w.FindWithTag("Player"), &a);
+    auto& c = w.CreateObject("C");
+    c.SetTag("Cop");
+    EXPECT_EQ(w.FindAllWithTag("Cop"), (std::vector<GameObject*>{&b, &c}));
+    w.Destroy(&b);
+    EXPECT_EQ(w.FindAllWithTag("Cop"), std::vector<GameObject*>{&c});
+    w.Step(0.02f);  // the destroyed object is freed
+    EXPECT_EQ(w.FindAllWithTag("Cop"), std::vector<GameObject*>{&c});
+    EXPECT_EQ(w.FindWithTag("Nobody"), nullptr);
+}
+
 TEST(World, FindByNameTagAndPathSeesLiveObjectsOnly) {
     World w;
     auto& root = w.CreateObject("HUD");

@@ -66,9 +66,9 @@ BodyState::BodyState(RigidBody* o) : owner(o) {
 WorldState::WorldState() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<NearBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
+    world = std::make_unique<SteppedWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static objects are re-boxed by hand when they move; only active ones every step.
@@ -846,11 +846,20 @@ void Physics::Sync(World& world) {
 }
 
 const Physics::Counters& Physics::GetCounters() const {
+    state_->counters.nearPairMoves = state_->broadphase->nearPairMoves;
     return state_->counters;
 }
 
 void Physics::SetNearRayCaches(bool on) {
     state_->nearRayCaches = on;
+}
+
+void Physics::SetNearPairCaches(bool on) {
+    state_->broadphase->nearPairs = on;
+}
+
+void Physics::SetStepWalksAwakeOnly(bool on) {
+    state_->world->allObjects = !on;
 }
 
 // ---- [Step] --------------------------------------------------------------------------------

@@ -130,11 +130,18 @@ public:
         uint64_t looked = 0;
         uint64_t pushed = 0;
         uint64_t nearRays = 0;
+        uint64_t nearPairMoves = 0;  // moved bodies that searched their near fixed leaves
     };
     const Counters& GetCounters() const;
     // Wheel rays test the static world near each car from that car's cache (on by default) or
     // walk Bullet's whole broadphase tree; both find the same hits in the same order.
     void SetNearRayCaches(bool on);
+    // A moved body looks for its pairs with the static world among the fixed leaves near it (on
+    // by default) or walks Bullet's whole fixed tree; the pair cache hears the same either way.
+    void SetNearPairCaches(bool on);
+    // Each step Bullet re-boxes the awake objects and saves the kinematic ones: from a list of
+    // those that can be awake (on by default, static colliders left out) or from every object.
+    void SetStepWalksAwakeOnly(bool on);
 
     // ---- EngineSystem ------------------------------------------------------------------
     void FixedStep(World& world, float dt) override;

@@ -130,39 +130,31 @@ bool Inside(const btVector3& lo, const btVector3& hi, const StaticRayCache& c) {
 
 // The fixed set's leaves touching the box, in the order of Bullet's ray walk: the same stack,
 // the first child pushed first. A leaf the ray meets is in the box, and so is every node above.
-void Collect(StaticRayCache& c, const btDbvt& set, const btVector3& lo, const btVector3& hi) {
+void Collect(StaticRayCache& c, const NearBroadphase& bp, const btVector3& lo, const btVector3& hi) {
+    const btDbvt& set = bp.m_sets[1];
     c.set = &set;
     c.lo = lo;
     c.hi = hi;
     c.leaves = set.m_leaves;
     c.opath = set.m_opath;
-    c.nodes.clear();
-    if (!set.m_root) return;
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    thread_local std::vector<const btDbvtNode*> stack;
-    stack.assign(1, set.m_root);
-    while (!stack.empty()) {
-        const btDbvtNode* n = stack.back();
-        stack.pop_back();
-        if (!Intersect(n->volume, box)) continue;
-        if (n->isinternal()) {
-            stack.push_back(n->childs[0]);
-            stack.push_back(n->childs[1]);
-        } else {
-            c.nodes.push_back(n);
-        }
-    }
+    c.leavesVersion = bp.FixedLeaves();
+    c.shapeVersion = bp.FixedShape();
+    c.orderStale = false;
+    LeavesTouching(set, btDbvtVolume::FromMM(lo, hi), c.nodes);
 }
 
 // What btDbvtBroadphase::rayTest hands the callback, in its order: the moving set's leaves the
-// ray meets, then the fixed set's. Near a car, once Bullet has stopped reshaping the fixed set,
-// that set's part comes from the car's cache.
+// ray meets, then the fixed set's. Near a car that set's part comes from the car's cache. While
+// Bullet re-balances the fixed set the cached leaves stay right but their order may not: the
+// cache is then marked, and the caller, for whom the order decides only ties, asks again with
+// `near->set` cleared when it meets one that matters.
 void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
                 btBroadphaseRayCallback& cb, StaticRayCache* near) {
-    btDbvtBroadphase& bp = *w.broadphase;
+    NearBroadphase& bp = *w.broadphase;
     const btDbvt& fixed = bp.m_sets[1];
-    if (!near || !w.nearRayCaches || bp.m_fixedleft != 0 ||
+    if (!near || !w.nearRayCaches ||
         !std::isfinite(from.x() + from.y() + from.z() + to.x() + to.y() + to.z())) {
+        if (near) near->orderStale = false;
         bp.rayTest(from, to, cb);
         return;
     }
@@ -176,10 +168,12 @@ void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    if (near->set != &fixed || near->leaves != fixed.m_leaves || near->opath != fixed.m_opath ||
-        !Inside(lo, hi, *near))
-        Collect(*near, fixed, lo - btVector3(kNearReach, kNearReach, kNearReach),
+    if (near->set != &fixed || near->leaves != fixed.m_leaves ||
+        near->leavesVersion != bp.FixedLeaves() || !Inside(lo, hi, *near))
+        Collect(*near, bp, lo - btVector3(kNearReach, kNearReach, kNearReach),
                 hi + btVector3(kNearReach, kNearReach, kNearReach));
+    else if (near->opath != fixed.m_opath || near->shapeVersion != bp.FixedShape())
+        near->orderStale = true;
     ++w.counters.nearRays;
     for (const btDbvtNode* leaf : near->nodes) {
         // The walk's own test on the leaf, which every node above it passes too.

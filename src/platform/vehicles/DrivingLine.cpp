@@ -73,9 +73,13 @@ DrivingLine::Where DrivingLine::Locate(const Vec3& p, int hint) const {
         }
     }
     float bestD = kInf;
-    for (int k = from; k <= to; ++k) {
-        const int s = loop_ ? ((k % segs) + segs) % segs : k;
-        const Vec3 a = P(s), b = P(s + 1);
+    // Walked by index rather than through P(): a driver asks several times a step, and this
+    // takes no division per segment.
+    int s = loop_ ? ((from % segs) + segs) % segs : from;
+    for (int k = from; k <= to; ++k, s = s + 1 == segs ? 0 : s + 1) {
+        const int next = s + 1 == n ? 0 : s + 1;
+        const Vec3& a = points_[static_cast<size_t>(s)];
+        const Vec3& b = points_[static_cast<size_t>(next)];
         const Vec3 ab = Flat(b - a);
         const float len2 = glm::dot(ab, ab);
         const float t = len2 > 0.0f ? Clamp01(glm::dot(Flat(p - a), ab) / len2) : 0.0f;

@@ -73,6 +73,20 @@ struct WheelRaycaster : btVehicleRaycaster {
     std::vector<RayHitRaw> hits;
     StaticRayCache near;  // the static world round this car
 
+    // The first of the nearest hits.
+    const RayHitRaw* Nearest() const {
+        const RayHitRaw* best = nullptr;
+        for (const RayHitRaw& h : hits)
+            if (!best || h.fraction < best->fraction) best = &h;
+        return best;
+    }
+    // Another hit at the nearest one's distance that would stand the wheel differently.
+    bool TieThatMatters(const RayHitRaw& best) const {
+        for (const RayHitRaw& h : hits)
+            if (&h != &best && h.fraction == best.fraction && h.normal != best.normal) return true;
+        return false;
+    }
+
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         Filter f;
@@ -81,9 +95,17 @@ struct WheelRaycaster : btVehicleRaycaster {
         f.layers = (layer >= 0 && layer < 32) ? world->matrix[size_t(layer)] : 0xFFFFFFFFu;
         hits.clear();
         RayTestExact(*world, from, to, f, hits, &near);
-        const RayHitRaw* best = nullptr;
-        for (const RayHitRaw& h : hits)
-            if (!best || h.fraction < best->fraction) best = &h;
+        const RayHitRaw* best = Nearest();
+        // Of two hits at the same distance the first in the walk's order wins. The vehicle reads
+        // only the distance and the normal (it drives on Bullet's fixed body whatever was hit),
+        // so when the cache's order may be out of date only a tie of different normals asks
+        // again, from a list gathered afresh in the walk's order.
+        if (best && near.orderStale && TieThatMatters(*best)) {
+            near.set = nullptr;
+            hits.clear();
+            RayTestExact(*world, from, to, f, hits, &near);
+            best = Nearest();
+        }
         if (!best) return nullptr;
         result.m_hitPointInWorld = from.lerp(to, best->fraction);
         result.m_hitNormalInWorld = best->normal;

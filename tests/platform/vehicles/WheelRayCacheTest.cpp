@@ -1,6 +1,7 @@
-// Wheel rays answered from each car's cache of the static world around it drive the cars exactly
-// as rays that walk Bullet's whole tree: over speed bumps, past a parked car that is hit and
-// wakes, and after the bumps are moved under the caches.
+// Wheel rays answered from each car's cache of the static world around it, pair searches from
+// each body's near fixed leaves and step walks over the objects that can be awake drive the cars
+// exactly as walks of Bullet's whole tree and of every object: over speed bumps, past a parked
+// car that is hit and wakes, and after the bumps are moved under the caches.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@ namespace wheel_ray_cache_test {
 struct Outcome {
     uint64_t hash = 1469598103934665603ull;
     uint64_t nearRays = 0;
+    uint64_t nearPairMoves = 0;
     void Add(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
@@ -39,6 +41,8 @@ GameObject& Car(World& world, const std::string& key, const Vec3& at, const Vec3
 Outcome Drive(bool caches) {
     World world;
     GetPhysics(world).SetNearRayCaches(caches);
+    GetPhysics(world).SetNearPairCaches(caches);
+    GetPhysics(world).SetStepWalksAwakeOnly(caches);
     const content::TestTrack track = content::BuildTestTrack(world);
     const std::vector<Vec3> pts = track.route->GetComponent<TrackWaypoints>()->Points();
     const size_t n = pts.size();
@@ -68,6 +72,7 @@ Outcome Drive(bool caches) {
         out.Add(&r, sizeof r);
     }
     out.nearRays = GetPhysics(world).GetCounters().nearRays;
+    out.nearPairMoves = GetPhysics(world).GetCounters().nearPairMoves;
     return out;
 }
 
@@ -75,7 +80,9 @@ TEST(WheelRayCache, CarsDriveBitForBitAsWithRaysThatWalkTheWholeTree) {
     const Outcome cached = Drive(true);
     const Outcome walked = Drive(false);
     EXPECT_GT(cached.nearRays, 20000u) << "most wheel rays came from the caches";
+    EXPECT_GT(cached.nearPairMoves, 1000u) << "and most pair searches from the near leaves";
     EXPECT_EQ(walked.nearRays, 0u);
+    EXPECT_EQ(walked.nearPairMoves, 0u);
     EXPECT_EQ(cached.hash, walked.hash);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Handle.h"
@@ -173,15 +174,79 @@ struct Hook {
     Physics::StepHook fn;
 };
 
+// Bullet's tree broadphase, except in how a moved body finds its pairs with the fixed set (static
+// colliders, sleeping bodies): from the fixed leaves near it, gathered by an earlier walk with a
+// larger box, rather than by a walk from the set's root each time it moves. The pair cache hears
+// the same calls in the same order as from Bullet's walk: the gathered leaves keep the walk's
+// order while the set keeps its shape; while Bullet re-balances the set the leaves stay the same
+// but their order may not, which matters only when one move makes more than one new pair, and
+// then the leaves are gathered again first.
+class NearBroadphase : public btDbvtBroadphase {
+public:
+    // Move on whenever a leaf enters or leaves the fixed set, and whenever a pass re-balances it
+    // (which keeps its leaves but may change the order a walk meets them in).
+    uint64_t FixedLeaves() const { return fixedLeaves_; }
+    uint64_t FixedShape() const { return fixedShape_; }
+    bool nearPairs = true;        // off: Bullet's own walk for every move
+    uint64_t nearPairMoves = 0;   // moves answered from the near leaves
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+    void resetPool(btDispatcher* dispatcher) override;
+
+private:
+    struct Near {
+        uint64_t leaves = 0, shape = 0;  // the counters it was gathered at
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+        std::vector<const btDbvtNode*> nodes;
+    };
+    void Gather(Near& n, const btDbvtVolume& v);
+    uint64_t fixedLeaves_ = 1;  // leaves in or out
+    uint64_t fixedShape_ = 0;   // re-balancing passes
+    std::unordered_map<const btBroadphaseProxy*, Near> near_;
+    std::vector<const btDbvtNode*> hits_;
+};
+
+// Bullet's dynamics world, except that its walks over every collision object each step (re-boxing
+// the awake ones, saving the kinematic ones' states) take only the objects that can be awake:
+// bodies and moving triggers, in the world's own order. Static colliders are put to sleep as
+// Physics adds them and Bullet wakes no static object, so the walks make the same calls in the
+// same order while a city of thousands of colliders costs nothing a step. The list is taken
+// again, from one walk of them all, after an object comes or goes.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+    bool allObjects = false;  // on: Bullet's own walks over every object
+
+private:
+    const std::vector<btCollisionObject*>& Waking();
+    std::vector<btCollisionObject*> waking_;
+    bool dirty_ = true;
+    int count_ = -1;
+};
+
+// The leaves of a tree touching a box, in the order of Bullet's own walks (ray tests, tree
+// against leaf): one stack, the first child pushed first.
+void LeavesTouching(const btDbvt& set, const btDbvtVolume& box, std::vector<const btDbvtNode*>& out);
+
 struct WorldState {
     WorldState();
     ~WorldState();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<NearBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SteppedWorld> world;
     LayerFilter filter;
     std::array<uint32_t, 32> matrix;
     std::array<std::string, 32> layerNames;
@@ -237,13 +302,16 @@ struct RayHitRaw {
 };
 // The leaves of Bullet's fixed broadphase set (static colliders, sleeping bodies) that touch a
 // box round one car's wheels, in the order Bullet's own ray walk meets them. While that set keeps
-// its shape (the same leaf count and optimisation path, nothing left to optimise), a ray inside
-// the box tests only these leaves and finds the same candidates in the same order as the walk.
+// its leaves, a ray inside the box tests only these and finds the same candidates as the walk;
+// in the same order too unless the set was re-balanced since (orderStale, set by the last ray).
 struct StaticRayCache {
     const btDbvt* set = nullptr;
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};
     int leaves = -1;
     unsigned opath = 0;
+    uint64_t leavesVersion = 0;  // the broadphase's FixedLeaves and FixedShape when gathered
+    uint64_t shapeVersion = 0;
+    bool orderStale = false;
     std::vector<const btDbvtNode*> nodes;
 };
 
