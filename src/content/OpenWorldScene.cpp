@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/MissionCallObjects.h"
+#include "content/PoliceObjects.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
@@ -420,6 +421,7 @@ void BuildOpenWorldScene(World& world) {
     hub.musicPlayer = audio.musicPlayer;
     AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
+    AddPoliceObjects(world, canvasObj, hub, city, audio.musicPlayer, audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
