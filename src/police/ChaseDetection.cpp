@@ -11,7 +11,10 @@ void ChaseDetection::Awake() {
     if (!aiCarController) aiCarController = GetComponent<AIDriver>();
     AIDriver* driver = aiCarController.Get();
     if (!driver) return;
-    driver->onTargetInRadius = [this](GameObject&) { TargetInRadius(); };
+    driver->onTargetInRadius = [this](GameObject& target) {
+        lastTarget_ = &target;
+        TargetInRadius();
+    };
     driver->onZoneEmptied = [this] { ZoneEmptied(); };
     driver->onReset = [this] { DriverReset(); };
 }
@@ -54,13 +57,19 @@ void ChaseDetection::DriverReset() {
     chaseEndTimerDuration = kDefaultChaseEnd;
     chaseEnded = false;
     once = false;
+    lastTarget_.Reset();
 }
 
 void ChaseDetection::Update() {
     if (!Chases() || !timerActive) return;
     chaseEndTimer -= GetTime().deltaTime;
-    if (chaseEndTimer > 0.0f) return;
+    if (chaseEndTimer > 0.0f) {
+        if (AIDriver* driver = aiCarController.Get(); driver && !driver->chaseTarget) driver->chaseTarget = lastTarget_;
+        return;
+    }
     timerActive = false;
+    lastTarget_.Reset();
+    if (AIDriver* driver = aiCarController.Get()) driver->chaseTarget.Reset();
     chaseEnded = true;
     once = false;
     GetWorld().SendMessage(&GetGameObject(), "ChaseEnded");

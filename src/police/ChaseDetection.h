@@ -6,6 +6,10 @@
 // (which holds the countdown off without a second "ChaseStarted"). Only a driver that chases or
 // follows its target (navigation mode 1 or 2) starts and ends chases. A reset of the driver
 // clears the fields below.
+//
+// While the countdown runs the car keeps after the target it lost (the driver's chase target
+// stays on it), so a player gets away by staying out of the radius for the whole countdown,
+// not by being out of it for one refresh.
 
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -39,6 +43,8 @@ public:
 
 private:
     bool Chases() const;
+
+    ObjectRef lastTarget_;  // the target of the running chase
 };
 
 }  // namespace sl
