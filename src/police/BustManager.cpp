@@ -12,13 +12,6 @@
 
 namespace sl {
 
-float CheckedBustTime(World& world, float value, float fallback, const char* owner) {
-    if (std::isfinite(value) && value > 0.0f) return value;
-    world.GetLog().Write(std::string(owner) + ": bust time " + std::to_string(value) +
-                         " is not a positive number; using " + std::to_string(fallback));
-    return fallback;
-}
-
 BustManager* BustManager::Instance(World& world) {
     if (BustManager* shared = world.GetSingleton<BustManager>(); shared && shared->GetGameObject().IsLive())
         return shared;

@@ -52,7 +52,4 @@ public:
     void ResumeBusting() { isBustingPaused = false; }
 };
 
-// A positive, finite bust time, else the fallback with one log line naming the owner.
-float CheckedBustTime(World& world, float value, float fallback, const char* owner);
-
 }  // namespace sl
