@@ -30,13 +30,14 @@ namespace sl::testing {
 // the balance panel are in the dump with the voice spots' "Activate" lines, and the route
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
 // driven paths (and the frame the race ends on) are those of the new handling. The dump holds
-// every element's screen rectangle (`rects`).
-inline constexpr uint64_t kDemoStateHash = 0x1d6bc0c948f21de4ull;
+// every element's screen rectangle (`rects`). The open world's bust meter ("BustManager") is a
+// live object of its own.
+inline constexpr uint64_t kDemoStateHash = 0xe7e1f952afeb855dull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
-// the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0x9e929c1ebf3e2a40ull;
+// the dump), with the bust meter's object among the live ones.
+inline constexpr uint64_t kStreetRaceStateHash = 0x83031588c5120d15ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
