@@ -187,11 +187,11 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
 
 namespace {
 
-// Under the corner map, in the left column that the race read-out uses in races.
+// In the left column under the delivery's health (the race read-out's place in races).
 void BuildPursuitReadout(const UiKit& ui, GameObject& canvas, GameplayManager& hub, BustManager& meter) {
     GameObject* top = hub.TopArea.Get();
     GameObject& tag = ui.Panel("InPursuitTag", top ? *top : canvas,
-                               {.anchor = {0, 1}, .offset = {30, -350}, .size = {380, 190}, .active = false});
+                               {.anchor = {0, 1}, .offset = {30, -455}, .size = {380, 190}, .active = false});
     tag.GetComponent<Image>()->raycastTarget = false;
     ui.Label("InPursuitTitle", tag,
              {.term = "HudInPursuit", .anchor = {0.5f, 1}, .offset = {0, -8}, .size = {360, 56}, .fontSize = 36,
