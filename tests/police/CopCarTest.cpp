@@ -15,10 +15,12 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
+#include "platform/vehicles/NavAgent.h"
 #include "platform/vehicles/VehicleController.h"
 #include "police/BustManager.h"
 #include "police/CopCarAIController.h"
 #include "police/CopCarBust.h"
+#include "police/NavMeshCopChase.h"
 #include "police/PoliceChatter.h"
 #include "police/PoliceHost.h"
 #include "police/PoliceLightEffect.h"
@@ -303,6 +305,47 @@ TEST(PoliceChatter, AnEmptyListIsSilentAndAHitSilencesTheSightingsUntilThePlayer
     chatter.OnPlayerSeen();
     EXPECT_TRUE(voice.IsPlaying());
     EXPECT_EQ(voice.GetClip()->name, "Seen");
+}
+
+}  // namespace cop_car_test
+
+}  // namespace sl
+
+namespace sl {
+
+namespace cop_car_test {
+
+// The navigation-agent chaser starts within its radius, runs faster while far, and gives up
+// (its route cleared) once the player is beyond the radius.
+TEST(NavMeshCopChase, ChasesWithinItsRadiusFasterWhileFarAndGivesUpBeyondIt) {
+    World world;
+    world.BeginBuild();
+    GameObject& player = world.CreateObject("PlayerCar");
+    player.SetTag("Player");
+    player.GetTransform().SetPosition({0, 0, 200});
+    GameObject& cop = world.CreateObject("NavCop");
+    auto& agent = cop.AddComponent<NavAgent>();
+    auto& chase = cop.AddComponent<NavMeshCopChaseController>();
+    world.EndBuild();
+    EXPECT_EQ(agent.speed, 3.5f);
+    EXPECT_EQ(agent.stoppingDistance, 10.0f);
+    world.Step(kFrame);
+    EXPECT_FALSE(chase.isChasing);
+    EXPECT_FALSE(agent.HasPath());
+
+    player.GetTransform().SetPosition({0, 0, 45});
+    world.Step(kFrame);
+    EXPECT_TRUE(chase.isChasing);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.speed, 6.0f) << "farther than 30 m: the boosted speed";
+    player.GetTransform().SetPosition(cop.GetTransform().GetPosition() + Vec3(0, 0, 20));
+    world.Step(kFrame);
+    EXPECT_EQ(agent.speed, 3.5f);
+
+    player.GetTransform().SetPosition({0, 0, 400});
+    world.Step(kFrame);
+    EXPECT_FALSE(chase.isChasing);
+    EXPECT_FALSE(agent.HasPath());
 }
 
 }  // namespace cop_car_test
