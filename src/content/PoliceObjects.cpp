@@ -19,6 +19,7 @@
 #include "platform/Localization.h"
 #include "platform/World.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/media/Light.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -69,6 +70,7 @@ PoliceSettings LoadPoliceSettings(World& world) {
     s.stuckThreshold = stuck.Number("threshold", s.stuckThreshold, 0.1f, 60.0f);
     s.reverseTime = stuck.Number("reverseTime", s.reverseTime, 0.1f, 60.0f);
     s.flashInterval = j.Section("lights").Number("flashInterval", s.flashInterval, 0.05f, 10.0f);
+    s.sirenClip = j.Text("sirenClip", s.sirenClip);
     return s;
 }
 
@@ -142,6 +144,14 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
     driver.pace = s.pace;
     car->AddComponent<ChaseDetection>().aiCarController = &driver;
 
+    // The siren: the chase cue's wail, looped, quieter than the cue the hub plays. On the car
+    // itself, so it is live when the busting starts it.
+    auto& siren = car->AddComponent<AudioSource>();
+    siren.playOnAwake = false;
+    siren.loop = true;
+    siren.SetVolume(0.3f);
+    if (AudioClipRef wail = GetAudio(world).Clips().Find(s.sirenClip)) siren.SetClip(wail);
+
     auto& voice = car->AddComponent<AudioSource>();
     voice.playOnAwake = false;
     auto& chatter = car->AddComponent<PoliceChatter>();
@@ -163,6 +173,7 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
     bust.bustTime = s.bustTime;
     bust.copIndex = index;
     bust.Indicator = &marker;
+    if (siren.GetClip()) bust.copSiren = &siren;
     marker.onScreen.color = bust.DefaultColor;
     marker.offScreen.color = bust.DefaultColor;
 

@@ -43,6 +43,7 @@ struct PoliceSettings {
     float stuckThreshold = 3.0f;
     float reverseTime = 2.0f;
     float flashInterval = 0.5f;
+    std::string sirenClip = "CopChase";  // a clip of the library; none: a silent siren
 };
 
 PoliceSettings LoadPoliceSettings(World& world);

@@ -9,6 +9,7 @@
 #include "missions/OWMissionManager.h"
 #include "platform/Log.h"
 #include "platform/SceneOps.h"
+#include "platform/media/AudioSource.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -133,6 +134,9 @@ TEST_F(DeliveryPolice, DeliveredOnceAfterTheChaseIsLostAndPaidByHealth) {
     const Vec3 copPoint = hub.DeliveryCopsPoints[static_cast<size_t>(hub.DeliveryIndex)]->GetTransform().GetPosition();
     EXPECT_LT(Distance(Pos(Cop()), copPoint), 1.0f);
     EXPECT_EQ(W().GetLog().Count("released at"), 1);
+    AudioSource* siren = Cop().GetComponent<CopCarBust>()->copSiren.Get();
+    ASSERT_NE(siren, nullptr);
+    EXPECT_TRUE(siren->IsPlaying());
     StartChase();
     EXPECT_EQ(hub.ObjectiveLabel->GetVisibleText(), Translate(W(), "LosethecopsKey"));
     EXPECT_TRUE(ShownSelf("InPursuitTag"));
