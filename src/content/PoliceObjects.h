@@ -2,9 +2,8 @@
 // The police of the open world, for its scene builder to add: the cop cars (a police body with
 // roof lights that take turns, a looped siren, one collider on the police layer, an AI driver
 // that chases the player, its chase detection, busting, stuck recovery and chatter), the shared
-// bust meter, the
-// pursuit read-out under the corner map ("InPursuitTag": the title, the meter and the status
-// line), and the delivery places' behaviour (the drop-off, the pick-up zone, the delivery
+// bust meter, the pursuit read-out under the delivery's health ("InPursuitTag": the title, the
+// meter and the status line), and the delivery places' behaviour (the drop-off, the pick-up zone, the delivery
 // cars' hits). Numbers come from data/police.json.
 //
 // Object names: "CopCar<i>" with "CopCar<i>/RedLight" and "CopCar<i>/BlueLight", "BustManager",
