@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/MissionCallObjects.h"
+#include "content/PoliceObjects.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
@@ -175,18 +176,20 @@ void BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
                                          .color = kHighlightColor, .align = TextAnchor::MiddleRight});
     hub.creditsManager = &creditManager;
 
+    // The delivery car's health, in the left column under the corner map (the race read-out's
+    // place in races), clear of the objective banner; the pursuit read-out sits under it.
     GameObject& delivery = ui.Panel("DeliveryStausBase", canvas,
-                                    {.anchor = {0.5f, 1}, .offset = {0, -180}, .size = {520, 90}, .active = false});
+                                    {.anchor = {0, 1}, .offset = {30, -350}, .size = {380, 90}, .active = false});
     Image& bar = ui.Picture("DeliveryHealthbar", delivery,
                             {.sprite = "Bar",
                              .anchor = {0, 0.5f},
-                             .offset = {20, 0},
-                             .size = {360, 30},
+                             .offset = {16, 0},
+                             .size = {220, 30},
                              .color = {0.24f, 0.86f, 0.43f, 1}});
     bar.fillMethod = FillMethod::Horizontal;
     hub.DeliveryHealthbar = &bar;
     hub.DeliveryHealthLabel = &ui.Label("DeliveryHealthLabel", delivery,
-                                        {.text = "100%", .anchor = {1, 0.5f}, .offset = {-20, 0}, .size = {120, 60}});
+                                        {.text = "100%", .anchor = {1, 0.5f}, .offset = {-12, 0}, .size = {120, 60}});
 }
 
 // ============================================================================================
@@ -432,6 +435,7 @@ void BuildOpenWorldScene(World& world) {
     hub.menuManager->musicPlayer = audio.musicPlayer;
     AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
+    AddPoliceObjects(world, canvasObj, hub, city, audio.musicPlayer, audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);

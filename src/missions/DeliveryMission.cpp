@@ -5,6 +5,15 @@
 // 250 + health share x 1250, both 10 heat points; busted nothing. Every delivery, busted or
 // not, leaves the car's health at 100 % for the next one. A side delivery moves the side cycles
 // on when it is delivered.
+//
+// On the way: the car takes hits only while it is the delivery car (its damage filter is set
+// for the delivery and cleared at the end); leaving the pick-up zone brings in the police
+// (DeliveryZones.h, the hub's EnableCops). Every ending runs the police reset, delivered or
+// busted, so no cop is left in the city whether or not it ever saw the player.
+//
+// The autopilot drives to the drop-off; while a chase is on it drives instead to the city's
+// start point farthest from the cop, and on to the next such point when it gets there, until
+// the chase ends.
 
 #include <memory>
 #include <string>
@@ -20,6 +29,7 @@
 #include "platform/Preferences.h"
 #include "platform/SceneOps.h"
 #include "platform/World.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/Autopilot.h"
 #include "platform/vehicles/CarCamera.h"
@@ -32,6 +42,14 @@ namespace sl {
 namespace {
 
 constexpr float kDeliveryNoticeDelay = 2.5f;
+// A getaway point reached: the autopilot picks the next one.
+constexpr float kGetawayReached = 25.0f;
+// Hits on the delivery car count against every layer.
+constexpr LayerMask kEveryLayer = ~LayerMask{0};
+
+void DamageFilter(VehicleController* car, bool on) {
+    if (car) car->SetDamageLayerMask(on ? kEveryLayer : 0);
+}
 
 class DeliveryMission final : public MissionKind {
 public:
@@ -66,13 +84,19 @@ public:
     void Objective(const MissionHost& host, AutopilotObjective& out) const override {
         const MissionFields& m = host.Mission();
         if (!m.MissionActivated) return;
+        if (const GameObject* away = m.DeliveryGetaway.Get(); m.CopChaseStarted && away) {
+            out.point = away->GetTransform().GetPosition();
+            return;
+        }
         if (GameObject* drop = At(m.DeliveryDropOff, m.DeliveryIndex); drop && drop->IsLive())
             out.point = drop->GetTransform().GetPosition();
     }
-    // Closes the first delivery's tutorial as the player would, then drives to the drop-off.
+    // Closes the first delivery's tutorial as the player would, then drives to the drop-off,
+    // shaking off a chase on the way.
     AutopilotTurn AutopilotPlay(MissionHost& host) const override {
         if (const GameObject* tutorial = host.Mission().DeliveryTutorial.Get(); tutorial && tutorial->IsLive())
             TutorialDismissed(host);
+        ChooseGetaway(host);
         return {true, {}};
     }
     bool Settle(MissionHost& host) const override;
@@ -84,6 +108,7 @@ public:
 
 private:
     static void HealthReset(MissionFields& m);
+    static void ChooseGetaway(MissionHost& host);
     static void ObjectiveStep(MissionHost& host);
     // The delivery car goes back into the roster hidden, unless it is the player's own.
     static void HideDeliveryCar(MissionHost& host, VehicleController* deliveryCar) {
@@ -108,10 +133,42 @@ void DeliveryMission::HealthReset(MissionFields& m) {
     if (Image* bar = m.DeliveryHealthbar.Get()) bar->SetFillAmount(1.0f);
 }
 
+void DeliveryMission::ChooseGetaway(MissionHost& host) {
+    MissionFields& m = host.Mission();
+    if (!m.CopChaseStarted) {
+        m.DeliveryGetaway.Reset();
+        return;
+    }
+    const VehicleController* car = host.PlayerCar();
+    const VehicleController* cop = m.CopCars.empty() ? nullptr : m.CopCars.front().Get();
+    if (!car || !cop) return;
+    const Vec3 here = car->GetTransform().GetPosition();
+    const GameObject* current = m.DeliveryGetaway.Get();
+    if (current && Distance(current->GetTransform().GetPosition(), here) > kGetawayReached) return;
+    // The start point farthest from the cop that the car is not standing on already.
+    const Vec3 copAt = cop->GetTransform().GetPosition();
+    const GameObject* best = nullptr;
+    float bestDistance = -1.0f;
+    for (const ObjectRef& ref : host.StartPoints()) {
+        const GameObject* p = ref.Get();
+        if (!p || p == current) continue;
+        const Vec3 at = p->GetTransform().GetPosition();
+        if (Distance(at, here) <= kGetawayReached) continue;
+        const float d = Distance(at, copAt);
+        if (d > bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    m.DeliveryGetaway = const_cast<GameObject*>(best);
+}
+
 bool DeliveryMission::SetUp(MissionHost& host, const MissionStart&) const {
     MissionFields& m = host.Mission();
     World& world = host.HostWorld();
     m.ExtraReward = 0;
+    m.CarWasDelivered = false;
+    m.DeliveryGetaway.Reset();
     Show(m.ObjectivesTag, false);
     host.SetCameraMode(CarCameraMode::Fixed);
     // Every delivery starts on a whole car: a busted delivery is never settled with a health
@@ -129,6 +186,7 @@ bool DeliveryMission::SetUp(MissionHost& host, const MissionStart&) const {
         VehicleSceneManager::Transport(*car, pickup->GetTransform().GetPosition(), pickup->GetTransform().GetRotation());
         car->SetHandbrakeInput(0.0f);
         car->SetCanControl(false);
+        DamageFilter(car, true);
         if (auto* look = car->GetComponent<GetCustomizeData>()) look->LoadDeliveryData();
     }
     SetBanner(host, "TRANSPORTER", "TRANSPORTER");
@@ -169,6 +227,8 @@ bool DeliveryMission::Settle(MissionHost& host) const {
     if (side_) m.SideMissionActive = false;
     Show(m.FinishScreen, false);
     VehicleController* deliveryCar = host.RosterCar(m.DeliveryCarIndex);
+    DamageFilter(deliveryCar, false);
+    m.DeliveryGetaway.Reset();
     if (m.busted) {
         host.BailNotice();
         host.OwnCarBack();
@@ -191,7 +251,7 @@ bool DeliveryMission::Settle(MissionHost& host) const {
         prefs.Save();
         host.SetCameraMode(CarCameraMode::Cinematic);
         host.OwnCarBack();
-        host.Respawn(true);
+        host.PoliceReset(true);
         m.ExtraReward = 0;
         pay = DeliveryPay(m.percentDeliveryReward, MissionPay::kSideDeliveryReward - MissionPay::kDeliveryBaseReward);
         host.Pay(pay);
@@ -206,7 +266,7 @@ bool DeliveryMission::Settle(MissionHost& host) const {
     host.SetCameraMode(CarCameraMode::Cinematic);
     host.SetNoticeText(Translate(world, "NotificationRewardAdded"));
     host.OwnCarBack();
-    host.Respawn(true);
+    host.PoliceReset(true);
     if (HasEndNotice(host)) host.ShowNoticeAfter(kSettleNoticeDelay);
     HideDeliveryCar(host, deliveryCar);
     m.ExtraReward = 0;

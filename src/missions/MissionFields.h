@@ -72,6 +72,12 @@ struct MissionFields {
     int32_t Damage = 100;                       // state, delivery car health in percent
     float percent = 1.0f;                       // state: Damage / 100, the health bar fill
     float percentDeliveryReward = 100.0f;       // state
+    // state: the car was handed over at the drop-off; a second contact in the same delivery
+    // (another collider, the same step) finds it done
+    bool CarWasDelivered = false;
+    std::vector<ObjectRef> DeliveryCopsPoints;  // per delivery point index: where the first cop enters
+    // state: where the autopilot drives to shake off a chase (a city start point away from the cop)
+    ObjectRef DeliveryGetaway;
 
     // ---- Cop smash --------------------------------------------------------------------------
     std::vector<Ref<VehicleController>> CopCars;
@@ -80,6 +86,14 @@ struct MissionFields {
     ObjectRef CopSmashTutorial;
     ObjectRef EMPButton;
     bool EnableEMP = false;
+
+    // ---- Police ------------------------------------------------------------------------------
+    bool CopChaseStarted = false;         // state: a chase is on
+    std::vector<bool> CopChaseEndStatus;  // state, per cop car: true while it is not chasing
+    int32_t chaseCount = 0;               // state: chase ends in the running cop smash
+    ObjectRef InPursuitTag;
+    ObjectRef HeliStatus;                 // the police helicopter's HUD status, optional
+    ObjectRef HeliCop;                    // the police helicopter, optional
 
     // ---- Undercover -------------------------------------------------------------------------
     std::vector<Ref<VehicleController>> PlayerCopCars;

@@ -73,6 +73,15 @@ public:
     virtual void CheckpointTriggererd(bool isLast) = 0;
     virtual void FinishRace(bool iswin) = 0;
 
+    // ---- Deliveries -------------------------------------------------------------------------
+    // A hit on the delivery car; only while a delivery runs.
+    virtual void GetDamage(float damage) = 0;
+    // The drop-off reached with no chase on; once per delivery.
+    virtual void CarDelivered() = 0;
+    // The police brought into the running mission (the pick-up zone was left).
+    virtual void EnableCops() = 0;
+    virtual void ShowMiniNotice(const std::string& text) = 0;
+
     // ---- Settlement steps -------------------------------------------------------------------
     // Back into the city behind the overlay; isDouble ends the spawn on the double offer.
     virtual void Respawn(bool isDouble) = 0;

@@ -26,6 +26,8 @@
 //   GameplayManagerPause.cpp    the pause menu and its music switch
 //   GameplayManagerMap.cpp      the map, its one-time unlock, the corner map, closing the map
 //   GameplayManagerHud.cpp      the notices and the repair point
+//   GameplayManagerPolice.cpp   the delivery's hits and hand-over, the police brought into a
+//                               mission, the chase's start and end, the bust, the police reset
 //
 // What a mission kind does is in its own file (src/missions/*Mission.cpp, the steps); the hub
 // reaches it through the kinds' table (missions/MissionKind.h) and the kinds reach the hub
@@ -45,6 +47,7 @@
 #include "menus/MenuHost.h"
 #include "missions/MissionFields.h"
 #include "missions/MissionHost.h"
+#include "police/PoliceHost.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 #include "platform/Sequence.h"
@@ -66,6 +69,8 @@ class VehicleController;
 class OWCreditManager;
 class MenuManager;
 class AdManager;
+class AudioManager;
+class BustManager;
 // Classes of the later subsystems; the hub only holds references to them until they land.
 class OWMissionManager;
 class MapMissionManager;
@@ -78,6 +83,7 @@ class NosBarCheck;
 class GameplayManager : public Component,
                         public MissionFields,
                         public MissionHost,
+                        public PoliceHost,
                         public MenuHost,
                         public GarageHost,
                         public RewardHost {
@@ -180,6 +186,12 @@ public:
     Ref<OWReward> rewardManager;
     Ref<MapMissionManager> mapMissionManager;
     ObjectRef UndercoverUnlock;
+
+    // ======================================================================================
+    // Police (GameplayManagerPolice.cpp); the chase state and the cop cars are MissionFields
+    // ======================================================================================
+    Ref<BustManager> bustManagers;   // found when unset
+    Ref<AudioManager> audioManager;  // the chase cue; optional
 
     // ======================================================================================
     // Operations
@@ -314,6 +326,25 @@ public:
     void RewardReceived(const std::string& text);
     // The repair popup's video button: the repair comes when the video has paid.
     void ShowRepairAd();
+
+    // ======================================================================================
+    // Deliveries and the police (GameplayManagerPolice.cpp)
+    // ======================================================================================
+    void GetDamage(float damage) override;
+    void CarDelivered() override;
+    void EnableCops() override;
+    Sequence EnableCopsSequence();
+    void ShowMiniNotice(const std::string& text) override { ShowMiniNotification(text); }
+    bool CopChaseOn() const override { return CopChaseStarted; }
+    void SetCopChaseEnded(int copIndex, bool ended) override;
+    void ChaseStarted() override;
+    void ChaseEnded() override;
+    void PlayerBusted() override;
+    void CopEliminated(int copIndex) override;
+    BustManager* Meter();
+    // Every cop car back in its box: control and AI on, its chase detection and busting reset,
+    // hidden; the chase state cleared and the meter reset.
+    void ClearPolice();
 
     // ======================================================================================
     // The doors below the hub: what the missions, the menu, the garage and the grants ask of it

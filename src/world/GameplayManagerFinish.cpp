@@ -6,7 +6,7 @@
 // Index:
 //   [Finish screen]   ShowFinishScreen
 //   [Settlement]      FinishScreenContinue
-//   [Shared steps]    respawn, own car back, police reset, bail notice, points, failed call,
+//   [Shared steps]    respawn, own car back, bail notice, points, failed call,
 //                     health reset, pay, the campaign's advance, the restart of the called
 //                     mission
 //   [Double reward]   ShowDoubleRewardAd, DoubleRewardReceived
@@ -107,18 +107,6 @@ void GameplayManager::OwnCarBack() {
         own->SetHandbrakeInput(0.0f);
         VehicleSceneManager::RegisterPlayerVehicle(world, *own);
     }
-}
-
-void GameplayManager::PoliceReset(bool isDouble) {
-    busted = false;
-    for (const Ref<VehicleController>& ref : CopCars) {
-        VehicleController* cop = ref.Get();
-        if (!cop) continue;
-        cop->SetCanControl(true);
-        if (auto* driver = cop->GetComponent<AIDriver>()) driver->SetEnabled(true);
-        cop->GetGameObject().SetActive(false);
-    }
-    Respawn(isDouble);
 }
 
 void GameplayManager::BailNotice() {

@@ -110,6 +110,19 @@ TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndStopsAtTheGarageStep) {
     EXPECT_NE(r.err.find("Autopilot: mission 1 (Garage) is a dead end: the garage step"), std::string::npos);
 }
 
+// `autopilot mission` on the campaign's first delivery: the pick-up, the police released as the
+// car leaves the pick-up zone, the chase shaken off, the hand-over and the campaign moving on
+// (the script checks each in the log and the profile).
+TEST_F(HeadlessRun, TheAutopilotDeliversTheFirstDeliveryAfterShakingOffTheChase) {
+    const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
+                              STREETLINE_SOURCE_DIR "/scripts/campaign/delivery.script", "--profile",
+                              Path("profile.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_EQ(profile.GetInt("OWMissioIndex"), 4);
+    EXPECT_GT(profile.GetInt("Money"), 250) << "paid by the car's health";
+}
+
 TEST_F(HeadlessRun, PassingScriptExitsZero) {
     const Outcome r = RunScript(
         "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"

@@ -16,10 +16,14 @@
 #include "content/Scenes.h"
 #include "menus/MenuScript.h"
 #include "missions/MissionAutopilot.h"
+#include "missions/OWMissionManager.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UIQuery.h"
+#include "profile/ProfileKeys.h"
+#include "world/GameplayManager.h"
 #include "platform/vehicles/VehicleScript.h"
 
 namespace sl {
@@ -209,6 +213,52 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << Lines(faults);
     }
     fs::remove_all(dir);
+}
+
+// The delivery's read-outs with a chase on: the health, the objective, the pursuit tag with
+// the bust meter and its status line, the chase notice, a hit's mini notice and the repair
+// notice, all up at once.
+TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
+    World world(3);
+    content::RegisterScenes(world);
+    world.Prefs().SetInt(keys::FirstRun, 1);
+    world.Prefs().SetInt(keys::OWMissioIndex, 3);
+    world.Prefs().SetString(keys::Delivery_Tutorial, "Done");
+    world.Scenes().Load("OpenWorld");
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Step(ScriptRunner::kDefaultFrameLength);
+    };
+    const auto click = [&](const char* key) {
+        const auto found = UIQuery::FindClickables(world, key);
+        ASSERT_EQ(found.size(), 1u) << key;
+        UIQuery::Click(*found.front());
+    };
+    frames(32);
+    click("SelectStory");
+    click("PlayButton");
+    frames(64 * 5);
+    GameplayManager& hub = *world.FindComponent<GameplayManager>();
+    OWMissionManager& calls = *hub.missionManager;
+    calls.GetMissionData();
+    calls.AcceptMission();
+    for (int i = 0; i < 64 * 15 && !world.Find("DeliveryStausBase"); ++i) frames(1);
+    ASSERT_NE(world.Find("DeliveryStausBase"), nullptr);
+    frames(64 * 2);  // the start signal's panel is gone long before the police come
+    hub.ChaseStarted();
+    hub.GetDamage(3.0f);
+    ASSERT_NE(world.Find("InPursuitTag"), nullptr);
+    ASSERT_NE(world.Find("RepairNotification"), nullptr);
+    std::set<std::string> faults;
+    for (int f = 0; f < 48; f += 8) {
+        for (const LayoutSize& size : kLayoutSizes) {
+            GetScreenSize(world) = ScreenSize{size.w, size.h};
+            for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
+                faults.insert(std::string(size.name) + ": " + fault);
+        }
+        GetScreenSize(world) = ScreenSize{};
+        frames(8);
+    }
+    EXPECT_TRUE(faults.empty()) << Lines({faults.begin(), faults.end()});
 }
 
 }  // namespace

@@ -446,6 +446,8 @@ void AIDriver::Drive(float dt) {
         stuckTimer_ = 0.0f;
     }
 
+    if (useNitro && in.throttle >= 0.95f && in.brake <= 0.0f && std::fabs(in.steer) < 0.2f) in.boost = 1.0f;
+
     // The game's throttle override.
     if (throttleInput_ < 0.0f) {
         in.throttle = throttleInput_;

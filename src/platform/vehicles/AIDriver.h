@@ -102,6 +102,8 @@ public:
     float steerLookAheadTime = 0.4f;   // plus this many seconds of travel
     float arriveDistance = 3.0f;
     bool avoidCars = true;
+    // Boosts (nitro) while asking full throttle with the wheel near straight.
+    bool useNitro = false;
     float maxLaneOffset = 4.5f;  // metres either side of the line it may move to pass
 
     // 1 (default): the driver's own throttle; 0..1 caps it; below 0 backs up at that throttle

@@ -1,0 +1,296 @@
+// Deliveries and the police, as the hub runs them: the hits on the delivery car, the hand-over
+// at the drop-off, the police brought into a mission, the reactions to a chase's start and end
+// by mission kind, the bust, and the police reset that every mission's settlement runs.
+//
+// Index:
+//   [Delivery]   GetDamage, CarDelivered
+//   [Police in]  EnableCops, EnableCopsSequence
+//   [Chase]      SetCopChaseEnded, ChaseStarted, ChaseEnded, CopEliminated
+//   [Bust]       PlayerBusted
+//   [Reset]      ClearPolice, PoliceReset
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "missions/MissionSteps.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SceneOps.h"
+#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicles/AIDriver.h"
+#include "platform/vehicles/CarCamera.h"
+#include "platform/vehicles/VehicleController.h"
+#include "platform/vehicles/VehicleSceneManager.h"
+#include "police/BustManager.h"
+#include "police/CopCarBust.h"
+#include "police/CopChaseCheck.h"
+#include "world/GameplayManager.h"
+
+namespace sl {
+
+namespace {
+
+constexpr float kHeliAfterCop = 2.0f;
+constexpr float kCopInterval = 3.0f;
+
+// The hit's amount as the mini notice prints it: a whole number without a point.
+std::string AmountText(float damage) {
+    std::ostringstream out;
+    out << damage;
+    return out.str();
+}
+
+void Hold(VehicleController* car) {
+    if (!car) return;
+    car->SetHandbrakeInput(1.0f);
+    car->SetCanControl(false);
+}
+
+}  // namespace
+
+BustManager* GameplayManager::Meter() {
+    if (!bustManagers) bustManagers = BustManager::Instance(GetWorld());
+    return bustManagers.Get();
+}
+
+// ============================================================================================
+// [Delivery]
+// ============================================================================================
+
+void GameplayManager::GetDamage(float damage) {
+    if (!IsDelivery(CurrentMissionType()) || !std::isfinite(damage)) return;
+    Damage = static_cast<int32_t>(std::trunc(static_cast<double>(Damage) - damage));
+    ShowMiniNotification(Translate(GetWorld(), "MiniDamage") + AmountText(damage) + "</color>");
+    SetText(DeliveryHealthLabel, std::to_string(Damage) + " %");
+    percent = static_cast<float>(Damage) / 100.0f;
+    if (Image* bar = DeliveryHealthbar.Get()) bar->SetFillAmount(percent);
+    Show(RepairPoint, true);
+    Show(RepairNotification, true);
+}
+
+void GameplayManager::CarDelivered() {
+    // Once per delivery: two colliders of the car, or the drop-off met twice in one step,
+    // hand the car over once.
+    if (!MissionActivated || !IsDelivery(CurrentMissionType()) || CarWasDelivered) return;
+    CarWasDelivered = true;
+    isWin = true;
+    SetText(FinishScribbleText, "CAR DELIVERED");
+    SetText(FinishMainText, Translate(GetWorld(), "CarDelivered"));
+    ShowOverlay(TransitionOnly);
+    StartSequence(ShowFinishScreen());
+
+    Hold(RosterCar(DeliveryCarIndex));
+    SetCameraMode(CarCameraMode::Fixed);
+    Show(ObjectivesTag, false);
+    Show(DeliveryStausBase, false);
+    Show(HeliStatus, false);
+
+    percentDeliveryReward = static_cast<float>(Damage);
+    Damage = 100;
+    SetText(DeliveryHealthLabel, std::to_string(Damage) + " %");
+    percent = 1.0f;
+    if (Image* bar = DeliveryHealthbar.Get()) bar->SetFillAmount(1.0f);
+
+    Show(RepairPoint, false);
+    Show(RepairNotification, false);
+    Show(At(DeliveryDropOff, DeliveryIndex), false);
+}
+
+// ============================================================================================
+// [Police in]
+// ============================================================================================
+
+void GameplayManager::EnableCops() {
+    if (!GetGameObject().IsLive()) return;
+    StartSequence(EnableCopsSequence());
+}
+
+Sequence GameplayManager::EnableCopsSequence() {
+    if (CopCars.empty()) {
+        GetLog().Write("GameplayManager: no cop cars to bring in");
+        co_return;
+    }
+    const GameObject* point = At(DeliveryCopsPoints, DeliveryIndex);
+    if (!point) {
+        GetLog().Write("GameplayManager: no cop point for delivery route " + std::to_string(DeliveryIndex) + " of " +
+                       std::to_string(DeliveryCopsPoints.size()) + "; no police");
+        co_return;
+    }
+    const Vec3 at = point->GetTransform().GetPosition();
+    const Quat facing = point->GetTransform().GetRotation();
+    const auto release = [&](VehicleController& cop) {
+        GetLog().Write("GameplayManager: " + cop.GetGameObject().GetName() + " released at " + point->GetName());
+        VehicleSceneManager::Transport(cop, at, facing);
+        cop.GetGameObject().SetActive(true);
+        cop.SetHandbrakeInput(0.0f);
+        cop.SetCanControl(true);
+    };
+    if (IsDelivery(CurrentMissionType())) {
+        if (VehicleController* cop = CopCars.front().Get()) release(*cop);
+        co_await WaitSeconds(kHeliAfterCop);
+        Show(HeliCop, true);
+        co_return;
+    }
+    for (size_t i = 0; i < CopCars.size(); ++i) {
+        // The list is read again after each wait: a cop may be gone by then.
+        if (i >= CopCars.size()) break;
+        if (VehicleController* cop = CopCars[i].Get()) release(*cop);
+        GetLog().Write("Cops Enabled Called");
+        co_await WaitSeconds(kCopInterval);
+    }
+    Show(HeliCop, true);
+}
+
+// ============================================================================================
+// [Chase]
+// ============================================================================================
+
+void GameplayManager::SetCopChaseEnded(int copIndex, bool ended) {
+    if (copIndex < 0 || copIndex >= static_cast<int>(CopChaseEndStatus.size())) {
+        GetLog().Write("GameplayManager: cop " + std::to_string(copIndex) + " is outside the chase-end status of " +
+                       std::to_string(CopChaseEndStatus.size()));
+        return;
+    }
+    CopChaseEndStatus[static_cast<size_t>(copIndex)] = ended;
+}
+
+void GameplayManager::ChaseStarted() {
+    const MissionType type = CurrentMissionType();
+    if (IsDelivery(type)) {
+        SetText(ObjectiveLabel, Translate(GetWorld(), "LosethecopsKey"));
+    } else if (!IsCopSmash(type)) {
+        return;
+    }
+    if (!CopChaseStarted) GetLog().Write("GameplayManager: chase started");
+    ShowCopNotification(Translate(GetWorld(), "MiniCopChaseStarted"));
+    Show(InPursuitTag, true);
+    CopChaseStarted = true;
+}
+
+void GameplayManager::ChaseEnded() {
+    World& world = GetWorld();
+    const MissionType type = CurrentMissionType();
+    if (IsDelivery(type)) {
+        if (CopChaseStarted && !busted) GetLog().Write("GameplayManager: the cops were lost");
+        ObjectiveDeliverKey = Translate(world, "ObjectiveDeliverKey");
+        SetText(ObjectiveLabel, ObjectiveDeliverKey);
+        ShowCopNotification(Translate(world, "MiniCopChaseEnded"));
+        Show(InPursuitTag, false);
+        if (AudioManager* audio = audioManager.Get()) audio->Stop(CopChaseCheck::kChaseCue);
+        if (MusicPlayer* music = musicPlayer.Get()) music->PlayButton();
+        CopChaseStarted = false;
+        if (BustManager* meter = Meter()) meter->ResetBust();
+        if (!CopCars.empty())
+            if (VehicleController* cop = CopCars.front().Get()) {
+                if (auto* driver = cop->GetComponent<AIDriver>()) driver->ResetDriver();
+                cop->GetGameObject().SetActive(false);
+            }
+        if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+        return;
+    }
+    if (!IsCopSmash(type)) return;
+    if (busted) {
+        CopChaseStarted = false;
+        return;
+    }
+    ++chaseCount;
+    ShowCopNotification(Translate(world, "MiniCopOutofRange"));
+    if (std::all_of(CopChaseEndStatus.begin(), CopChaseEndStatus.end(), [](bool ended) { return ended; })) {
+        Show(InPursuitTag, false);
+        CopChaseStarted = false;
+        if (AudioManager* audio = audioManager.Get()) audio->Stop(CopChaseCheck::kChaseCue);
+        if (MusicPlayer* music = musicPlayer.Get()) music->PlayButton();
+    }
+}
+
+void GameplayManager::CopEliminated(int copIndex) { SetCopChaseEnded(copIndex, true); }
+
+// ============================================================================================
+// [Bust]
+// ============================================================================================
+
+void GameplayManager::PlayerBusted() {
+    // Two cop cars filling the meter in one frame bust the player once.
+    if (busted) return;
+    World& world = GetWorld();
+    world.GetLog().Write("GameplayManager: busted");
+    SetText(FinishScribbleText, "BUSTED");
+    SetText(FinishMainText, Translate(world, "Busted"));
+    Show(InPursuitTag, false);
+    Show(ObjectivesTag, false);
+    Show(HeliStatus, false);
+    EnableEMP = false;
+    busted = true;
+    isWin = false;
+    if (BustManager* meter = Meter()) meter->ResetBust();
+    ChaseEnded();
+    if (AudioManager* audio = audioManager.Get()) audio->Stop(CopChaseCheck::kChaseCue);
+    if (MusicPlayer* music = musicPlayer.Get()) music->PlayButton();
+    Show(EMPButton, false);
+    ShowOverlay(TransitionOnly);
+
+    const MissionType type = CurrentMissionType();
+    if (IsDelivery(type)) {
+        Hold(RosterCar(DeliveryCarIndex));
+        SetCameraMode(CarCameraMode::Fixed);
+        Show(RepairPoint, false);
+        Show(DeliveryStausBase, false);
+        Show(RepairNotification, false);
+        Show(At(DeliveryDropOff, DeliveryIndex), false);
+        // The health share in percent, as the pay reads it.
+        percentDeliveryReward = static_cast<float>(std::clamp(Damage, 0, 100));
+    } else if (IsCopSmash(type)) {
+        Show(CopSmashStausBase, false);
+    } else {
+        Hold(SelectedCar());
+        SetCameraMode(CarCameraMode::Fixed);
+    }
+    StartSequence(ShowFinishScreen());
+    Hold(SelectedCar());
+    SetCameraMode(CarCameraMode::Fixed);
+    for (const Ref<VehicleController>& ref : CopCars)
+        if (VehicleController* cop = ref.Get()) {
+            cop->SetCanControl(false);
+            cop->GetGameObject().SetActive(false);
+        }
+    if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+}
+
+// ============================================================================================
+// [Reset]
+// ============================================================================================
+
+void GameplayManager::ClearPolice() {
+    busted = false;
+    chaseCount = 0;
+    CopChaseStarted = false;
+    CopChaseEndStatus.assign(CopCars.size(), true);
+    Show(InPursuitTag, false);
+    if (AudioManager* audio = audioManager.Get()) audio->Stop(CopChaseCheck::kChaseCue);
+    for (const Ref<VehicleController>& ref : CopCars) {
+        VehicleController* cop = ref.Get();
+        if (!cop) continue;
+        cop->SetCanControl(true);
+        if (auto* driver = cop->GetComponent<AIDriver>()) {
+            driver->SetEnabled(true);
+            driver->ResetDriver();
+        }
+        if (auto* bust = cop->GetComponent<CopCarBust>()) bust->SetEnabled(true);
+        cop->GetGameObject().SetActive(false);
+    }
+    if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+    if (BustManager* meter = Meter()) meter->ResetBust();
+}
+
+void GameplayManager::PoliceReset(bool isDouble) {
+    ClearPolice();
+    Respawn(isDouble);
+}
+
+}  // namespace sl
