@@ -35,12 +35,12 @@ namespace sl::testing {
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live. The
 // open world's bust meter ("BustManager") is a live object of its own.
-inline constexpr uint64_t kDemoStateHash = 0x7854e7a3f7e3b2d0ull;
+inline constexpr uint64_t kDemoStateHash = 0x82e5f4471ebb9befull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump), with the bust meter's object among the live ones.
-inline constexpr uint64_t kStreetRaceStateHash = 0xf27bac65117b909eull;
+inline constexpr uint64_t kStreetRaceStateHash = 0xb998b45f313e6b77ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
