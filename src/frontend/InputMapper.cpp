@@ -48,10 +48,17 @@ std::optional<Key> KeyForScancode(SDL_Scancode code) {
 InputMapper::InputMapper(World& world)
     : world_(world), input_(GetInput(world)), bindings_(KeyBindings::Defaults()) {
     GetEventSystem(world);  // pointers become UI events from the first frame
+    // A phone or tablet reports its tilt; a desktop has no accelerometer.
+    if (SDL_WasInit(SDL_INIT_SENSOR) || SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+    }
+    input_.tiltSensor = accelerometer_ != nullptr;
 }
 
 InputMapper::~InputMapper() {
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
 }
 
 Vec2 InputMapper::ToScreen(float x, float y, int height) const {
@@ -141,6 +148,11 @@ void InputMapper::HandleEvent(const SDL_Event& e, int width, int height) {
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_SENSORUPDATE:
+            if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
+                input_.SetTilt({e.sensor.data[0] / SDL_STANDARD_GRAVITY, e.sensor.data[1] / SDL_STANDARD_GRAVITY,
+                                e.sensor.data[2] / SDL_STANDARD_GRAVITY});
+            break;
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = controllers_.find(e.cdevice.which);
             if (it != controllers_.end()) {
@@ -224,10 +236,10 @@ void InputMapper::SyncBindings() {
 
 void InputMapper::BeforeStep() {
     SyncBindings();
-    // With tilt steering a desktop has no accelerometer: the mouse's distance from the middle
-    // of the window stands in for the phone's roll (0.6 g at the window's edge).
+    // With tilt steering chosen on a desktop, which has no accelerometer, the mouse's distance
+    // from the middle of the window stands in for the phone's roll (0.6 g at the window's edge).
     // Until the mouse has been in the window the phone is held level, not tipped hard left.
-    if (!input_.steerWithTilt || !mouseSeen_) return;
+    if (!input_.steerWithTilt || input_.tiltSensor || !mouseSeen_) return;
     const float half = windowSize_.x * 0.5f;
     if (half <= 0) return;
     const float x = (mouse_.x - half) / half;

@@ -72,6 +72,7 @@ private:
     KeyBindings bindings_;
     std::string storedText_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    SDL_Sensor* accelerometer_ = nullptr;
     std::map<SDL_JoystickID, InputSource> padSources_;
     Vec2 mouse_{0, 0};
     bool mouseSeen_ = false;

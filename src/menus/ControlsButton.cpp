@@ -1,5 +1,6 @@
 #include "menus/ControlsButton.h"
 
+#include "menus/GetControls.h"
 #include "platform/Preferences.h"
 #include "platform/ReferenceCheck.h"
 #include "platform/World.h"
@@ -11,11 +12,7 @@ namespace sl {
 void ControlsButton::OnEnable() {
     Preferences& p = Prefs();
     Toggle* toggle = myToggle.Get();
-    if (!p.HasKey(keys::Controls)) {
-        p.SetString(keys::Controls, keys::ControlsDefault);
-        if (toggle) toggle->SetIsOnWithoutNotify(isTilt);
-        return;
-    }
+    if (!p.HasKey(keys::Controls)) p.SetString(keys::Controls, DefaultSteeringMethod(GetInput(GetWorld())));
     const bool mine = p.GetString(keys::Controls) == (isTilt ? keys::ControlsTilt : keys::ControlsButtons);
     if (toggle && mine) toggle->SetIsOnWithoutNotify(true);
 }

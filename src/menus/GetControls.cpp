@@ -8,11 +8,15 @@
 
 namespace sl {
 
+const char* DefaultSteeringMethod(const Input& input) {
+    return input.tiltSensor ? keys::ControlsDefault : keys::ControlsButtons;
+}
+
 void GetControls::OnEnable() {
     Preferences& p = Prefs();
-    if (!p.HasKey(keys::Controls)) p.SetString(keys::Controls, keys::ControlsDefault);
-    const std::string method = p.GetString(keys::Controls);
     Input& input = GetInput(GetWorld());
+    if (!p.HasKey(keys::Controls)) p.SetString(keys::Controls, DefaultSteeringMethod(input));
+    const std::string method = p.GetString(keys::Controls);
     if (method == keys::ControlsTilt) {
         useTilt = true;
         useButton = false;

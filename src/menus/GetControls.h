@@ -1,6 +1,7 @@
 #pragma once
-// On the driving HUD: when shown, applies the stored steering method. "Tilt" (also when absent,
-// which is then stored): steer by tilting, left and right buttons hidden, brake on the left.
+// On the driving HUD: when shown, applies the stored steering method. "Tilt": steer by tilting,
+// left and right buttons hidden, brake on the left. When absent, the default is stored: "Tilt"
+// on a device that reports its tilt, else "Buttons" (by tilt, a desktop's mouse would steer).
 // "Buttons": left and right buttons shown, brake on the right. The flags reach the input
 // (tilt steering and its sensitivity), and with auto-accelerate on the HUD holds the
 // throttle for the player whenever the brake is not held.
@@ -12,6 +13,10 @@
 #include "platform/input/Input.h"
 
 namespace sl {
+
+// The steering method stored when none is: a phone steers by tilt from the first run; a device
+// without an accelerometer starts on the buttons.
+const char* DefaultSteeringMethod(const Input& input);
 
 class GetControls : public Component {
 public:

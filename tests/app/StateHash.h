@@ -31,16 +31,16 @@ namespace sl::testing {
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
 // driven paths (and the frame the race ends on) are those of the new handling. The dump holds
 // every element's screen rectangle (`rects`). The HUD shows the stored steering method's
-// controls (tilt, written as "Controls" when absent: brake on the left, no steering buttons),
+// controls (the buttons, written as "Controls" when absent on a machine with no accelerometer),
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live. The
 // open world's bust meter ("BustManager") is a live object of its own.
-inline constexpr uint64_t kDemoStateHash = 0x82e5f4471ebb9befull;
+inline constexpr uint64_t kDemoStateHash = 0x5063a4a7a1e1f6aaull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump), with the bust meter's object among the live ones.
-inline constexpr uint64_t kStreetRaceStateHash = 0xb998b45f313e6b77ull;
+inline constexpr uint64_t kStreetRaceStateHash = 0x97ed4b78737ec318ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.

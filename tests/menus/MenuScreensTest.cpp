@@ -153,12 +153,20 @@ TEST_F(MenuScreensTest, TheLanguageIsStoredUnderTheProfilesKeysAndRelabelsTheMen
 
 TEST_F(MenuScreensTest, TheSteeringMethodAndSensitivityReachTheCar) {
     OpenMenu();
+    GetInput(W()).tiltSensor = true;  // as on a phone
     OpenSettingsTab("ShowControls");
-    EXPECT_EQ(Prefs().GetString(keys::Controls), "Tilt") << "stored when absent";
+    EXPECT_EQ(Prefs().GetString(keys::Controls), "Tilt") << "stored when absent on a phone";
     EXPECT_TRUE(ToggleAt("TiltToggle/Box").IsOn());
     ASSERT_TRUE(Click("SensitivityUp"));
     EXPECT_FLOAT_EQ(Prefs().GetFloat(keys::Sensitivity), 0.6f);
     Drive();
+    // A desktop reports no tilt: there the HUD stores the buttons when nothing is stored.
+    GetInput(W()).tiltSensor = false;
+    Prefs().DeleteKey(keys::Controls);
+    Show(Hub().MobileControlsUI, false);
+    Show(Hub().MobileControlsUI, true);
+    EXPECT_EQ(Prefs().GetString(keys::Controls), "Buttons");
+    EXPECT_TRUE(Live("SteerLeftButton"));
 
     struct Case {
         const char* method;

@@ -79,6 +79,9 @@ public:
     // phone must tilt for full lock (0: 0.6 g, 1: 0.1 g).
     bool steerWithTilt = false;
     float tiltSensitivity = 0.5f;
+    // The device reports its tilt (the front end found an accelerometer). Without one, tilt
+    // steering has only the desktop mouse's stand-in to read.
+    bool tiltSensor = false;
     float mouseAxisScale = 0.1f;
     // Set by the settings: the front end binds the next key or controller button pressed to
     // this action (Escape cancels) and clears it.
