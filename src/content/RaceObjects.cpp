@@ -188,7 +188,11 @@ void BuildFinishScreen(const UiKit& ui, GameObject& canvas, GameplayManager& hub
 }
 
 void BuildLeavePrompt(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& popup = ui.Panel("MissionLeavePopup", canvas, {.size = {1000, 460}, .active = false});
+    // It opens over the pause menu: a backing over the whole screen hides the menu's buttons,
+    // and the prompt sits on its own frame in the middle.
+    GameObject& popup = ui.Fill("MissionLeavePopup", canvas, false);
+    ui.Picture(popup, "Panel", kCardColor);
+    ui.Panel("Frame", popup, {.size = {1000, 460}});
     hub.MissionLeavePopup = &popup;
     ui.Label("Label", popup, {.term = "LeaveMissionPrompt", .offset = {0, 110}, .size = {940, 160}, .fontSize = 48});
     ui.MakeButton("LeaveButton", popup,

@@ -322,6 +322,16 @@ TEST_F(CityBuilt, GarageSetFacesTheCarFromOutsideTheCity) {
         EXPECT_GT(glm::dot(c->Forward(), glm::normalize(sign - c->Position())), 0.5f)
             << cam->GetName();
     }
+    // The menu shows the player's name on it, up to the name field's 16 letters: centred over
+    // the car it stays clear of the menu's corners (the timer box top right) and of the edges,
+    // on a narrow screen too.
+    auto* menu = L().MenuCamera->GetComponent<Camera>();
+    for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
+        menu->aspect = aspect;
+        const Vec3 at = menu->WorldToViewportPoint(sign);
+        EXPECT_NEAR(at.x, 0.5f, 0.15f) << aspect;
+        EXPECT_GT(at.y, 0.7f) << aspect;
+    }
 }
 
 TEST_F(CityBuilt, FlyOverClearsTheRooftops) {
