@@ -173,7 +173,9 @@ void BuildObjective(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
 }
 
 void BuildFinishScreen(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& screen = ui.Panel("FinishScreen", canvas, {.size = {1920, 1080}, .active = false});
+    // The whole screen at any shape: a 16:9 panel left the HUD showing above and below it at 4:3.
+    GameObject& screen = ui.Fill("FinishScreen", canvas, false);
+    ui.Picture(screen, "Panel", kCardColor);
     hub.FinishScreen = &screen;
     hub.FinishScribbleText = &ui.Label(
         "FinishScribbleText", screen, {.offset = {0, 250}, .size = {1500, 180}, .fontSize = 140, .color = kHighlightColor});
