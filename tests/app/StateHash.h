@@ -30,13 +30,13 @@ namespace sl::testing {
 // the balance panel are in the dump with the voice spots' "Activate" lines, and the route
 // guide's object. Every car steers with the speed-sensitive lock and the stability aid, so the
 // driven paths (and the frame the race ends on) are those of the new handling. The dump holds
-// every element's screen rectangle (`rects`).
-inline constexpr uint64_t kDemoStateHash = 0x1d6bc0c948f21de4ull;
+// every element's screen rectangle (`rects`); the finish screen is an opaque full screen.
+inline constexpr uint64_t kDemoStateHash = 0xfb913399ed4f3befull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
-// the dump).
-inline constexpr uint64_t kStreetRaceStateHash = 0x9e929c1ebf3e2a40ull;
+// the dump). It ends on the finish screen, an opaque full screen (`opaque` in its rects).
+inline constexpr uint64_t kStreetRaceStateHash = 0xf05f237c4c246b59ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
