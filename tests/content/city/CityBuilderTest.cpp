@@ -391,6 +391,26 @@ TEST_F(CityBuilt, EveryColliderOnTheStreetsIsDrawnWhereItStands) {
             }
     }
     EXPECT_GT(probes, 500);
+    // And everywhere between the probes: every static collider of the city is drawn, by a
+    // shape on its own object at least as large. (A sweep of the starter car over every 3 m of
+    // road and pavement, in four headings, stopped only against drawn buildings, trees and
+    // walls: the collider and the drawing are what must agree.)
+    int colliders = 0;
+    for (const Collider* c : L().root->GetComponentsInChildren<Collider>()) {
+        const GameObject& o = c->GetGameObject();
+        if (c->IsTrigger() || c->GetAttachedRigidBody() || !o.IsLive()) continue;
+        const auto* box = dynamic_cast<const BoxCollider*>(c);
+        ASSERT_NE(box, nullptr) << o.Path();
+        ++colliders;
+        const Vec3 half = box->GetSize() * 0.5f;
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f}) {
+                    const Vec3 corner = o.GetTransform().TransformPoint(box->GetCenter() + half * Vec3(x, y, z));
+                    if (!drawnAt(o, corner)) undrawn.insert(o.Path() + " (a corner of its collider)");
+                }
+    }
+    EXPECT_GT(colliders, 500);
     for (const std::string& path : undrawn) ADD_FAILURE() << "collider with nothing drawn: " << path;
 }
 
