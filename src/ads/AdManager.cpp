@@ -1,6 +1,7 @@
 #include "ads/AdManager.h"
 
 #include "ads/AdNetworks.h"
+#include "ads/CheckConnection.h"
 #include "ads/YandexFullScreenAd.h"
 #include "platform/World.h"
 #include "platform/ads/AdsSystem.h"
@@ -86,6 +87,11 @@ void AdManager::ShowOvraAd() {
     // One video at a time: a second one would only fail and cost the loaded ad.
     if (ads.Showing()) {
         Note("An ad is already showing; the interstitial is skipped.");
+        return;
+    }
+    // Offline play: not even an ad loaded before the network went.
+    if (CheckConnection::PlayingOffline(GetWorld())) {
+        Note("Offline: the interstitial is skipped.");
         return;
     }
     if (interstitial.IsReady()) {

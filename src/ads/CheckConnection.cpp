@@ -27,6 +27,11 @@ void CheckConnection::OnDestroy() { request_.reset(); }
 
 bool CheckConnection::IsChecking() const { return loop_.IsRunning(); }
 
+bool CheckConnection::PlayingOffline(World& world) {
+    const CheckConnection* check = world.FindComponent<CheckConnection>();
+    return check && check->PlayingOffline();
+}
+
 void CheckConnection::StartConnectionCheck() {
     stopped_ = false;
     if (forcedOffline) return;

@@ -65,6 +65,10 @@ public:
     // Probes answered so far.
     int probes = 0;
 
+    // Playing on without a network (the badge up): no ad may show, even one loaded before.
+    bool PlayingOffline() const { return badge && told_ && !isConnected; }
+    static bool PlayingOffline(World& world);
+
     void StartConnectionCheck();
     void StopConnectionCheck();
     // The retry button: no probe of its own; it shows the last probe's verdict after a pause.

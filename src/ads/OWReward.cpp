@@ -1,6 +1,7 @@
 #include "ads/OWReward.h"
 
 #include "ads/AdNetworks.h"
+#include "ads/CheckConnection.h"
 #include "ads/YandexRewardedAd.h"
 #include "platform/World.h"
 #include "platform/ads/AdsSystem.h"
@@ -40,6 +41,13 @@ OWReward::VideoSource OWReward::RequestVideo(RewardKind kind, int amount) {
     if (GetAds(GetWorld()).Showing()) {
         GetLog().Write(std::string("OWReward: an ad is already showing; the ") + ToString(kind) +
                        " video is not started");
+        return VideoSource::None;
+    }
+    // Offline play: a video loaded before the network went would still play and pay; the
+    // player is told there is none, as when nothing loaded.
+    if (CheckConnection::PlayingOffline(GetWorld())) {
+        if (GameObject* panel = NoAds.Get()) panel->SetActive(true);
+        GetLog().Write(std::string("OWReward: offline, no video for the ") + ToString(kind) + " reward");
         return VideoSource::None;
     }
     if (rewardedAd.IsReady()) {

@@ -226,10 +226,12 @@ Ref<CheckConnection> AddConnectionCheck(World& world, const AdsData& data) {
                                          .color = check.disconnectedColor,
                                          .raycastTarget = false});
 
-    // The connecting line and the offline badge take the same place beside the status dot.
+    // The connecting line and the offline badge take the same place: the strip under the
+    // speedometer at the bottom edge. Beside the dot they ran into the close buttons that every
+    // full screen (map, daily rewards, timer cards) keeps in its top-right corner.
     const auto statusLine = [](const char* term) {
-        return LabelDef{.term = term, .anchor = {1, 1}, .offset = {-110, -142}, .size = {360, 44},
-                        .fontSize = 28, .align = TextAnchor::MiddleRight, .active = false};
+        return LabelDef{.term = term, .anchor = {0.5f, 0}, .offset = {0, 4}, .size = {360, 36},
+                        .fontSize = 26, .active = false};
     };
     check.connectingIndicator =
         ui.Label("connectingIndicator", root, statusLine("Connecting")).GetGameObject().Ref();

@@ -173,7 +173,9 @@ void BuildObjective(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
 }
 
 void BuildFinishScreen(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& screen = ui.Panel("FinishScreen", canvas, {.size = {1920, 1080}, .active = false});
+    // The whole screen at any shape: a 16:9 panel left the HUD showing above and below it at 4:3.
+    GameObject& screen = ui.Fill("FinishScreen", canvas, false);
+    ui.Picture(screen, "Panel", kCardColor);
     hub.FinishScreen = &screen;
     hub.FinishScribbleText = &ui.Label(
         "FinishScribbleText", screen, {.offset = {0, 250}, .size = {1500, 180}, .fontSize = 140, .color = kHighlightColor});
@@ -188,7 +190,11 @@ void BuildFinishScreen(const UiKit& ui, GameObject& canvas, GameplayManager& hub
 }
 
 void BuildLeavePrompt(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
-    GameObject& popup = ui.Panel("MissionLeavePopup", canvas, {.size = {1000, 460}, .active = false});
+    // It opens over the pause menu: a backing over the whole screen hides the menu's buttons,
+    // and the prompt sits on its own frame in the middle.
+    GameObject& popup = ui.Fill("MissionLeavePopup", canvas, false);
+    ui.Picture(popup, "Panel", kCardColor);
+    ui.Panel("Frame", popup, {.size = {1000, 460}});
     hub.MissionLeavePopup = &popup;
     ui.Label("Label", popup, {.term = "LeaveMissionPrompt", .offset = {0, 110}, .size = {940, 160}, .fontSize = 48});
     ui.MakeButton("LeaveButton", popup,

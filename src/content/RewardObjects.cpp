@@ -193,7 +193,10 @@ DailyClaim& BuildDailyClaim(const UiKit& ui, GameplayManager& hub, OWReward& rew
         if (!found) world.GetLog().Write("Rewards: the daily free car " + key + " is not in the roster");
     }
 
-    GameObject& screen = ui.Panel("DailyRewards", menuObj, {.size = {1700, 900}, .active = false});
+    // Over the whole menu: its buttons would read (and take taps) around a smaller panel.
+    GameObject& screen = ui.Fill("DailyRewards", menuObj, false);
+    ui.Picture(screen, "Panel", kCardColor);
+    ui.Panel("Frame", screen, {.size = {1700, 900}});
     daily.DailyRewards = &screen;
     ui.Label("Title", screen,
              {.term = "DailyRewardsTitle", .offset = {0, 360}, .size = {1600, 120}, .fontSize = 72, .color = kHighlightColor});
@@ -232,7 +235,7 @@ DailyClaim& BuildDailyClaim(const UiKit& ui, GameplayManager& hub, OWReward& rew
         &ui.MakeButton("DailyClaimButton", screen,
                        {.caption = "DailyClaim", .offset = {280, -260}, .size = {500, 140}, .active = false}, "ClaimDaily",
                        Call(daily, &DailyClaim::ClaimDaily));
-    ui.MakeButton("CloseButton", screen, {.caption = "Close", .anchor = {1, 1}, .offset = {-30, -30}, .size = {220, 90}},
+    ui.MakeButton("CloseButton", screen, {.caption = "Close", .offset = {710, 375}, .size = {220, 90}},
                   "CloseDailyRewards", Call(daily, &DailyClaim::CloseDailyRewards));
 
     daily.CarUnlokcedMenu = &CarWonPanel(ui, menuObj, "CarUnlokcedMenu", "DailyCarWon");
@@ -272,7 +275,11 @@ TimerReward& BuildTimerCards(const UiKit& ui, GameObject& canvas, GameplayManage
     auto& timer = timerObj.AddComponent<TimerReward>();
     timer.adManager = &reward;
 
-    GameObject& screen = ui.Panel("CardsScreen", canvas, {.size = {1500, 760}, .active = false});
+    // The cards take the whole screen: the HUD or the menu around a smaller panel would still
+    // read (and take taps) beside it.
+    GameObject& screen = ui.Fill("CardsScreen", canvas, false);
+    ui.Picture(screen, "Panel", kCardColor);
+    ui.Panel("Frame", screen, {.size = {1500, 760}});
     timer.CardsScreen = &screen;
     ui.Label("Title", screen,
              {.term = "TimerCardsTitle", .offset = {0, 300}, .size = {1400, 110}, .fontSize = 64, .color = kHighlightColor});
@@ -304,7 +311,7 @@ TimerReward& BuildTimerCards(const UiKit& ui, GameObject& canvas, GameplayManage
         c.Blocker = &blocker;
         timer.timeCards.push_back(&c);
     }
-    ui.MakeButton("CloseButton", screen, {.caption = "Close", .anchor = {1, 1}, .offset = {-30, -30}, .size = {220, 90}},
+    ui.MakeButton("CloseButton", screen, {.caption = "Close", .offset = {610, 305}, .size = {220, 90}},
                   "HideTimerScreen", Hide(screen));
 
     timer.CarUnlocked = &CarWonPanel(ui, canvas, "CarUnlocked", "TimerCarWon");

@@ -248,8 +248,9 @@ void BuildMap(const UiKit& ui, GameObject& popups, GameplayManager& hub) {
 }
 
 void BuildPauseMenu(const UiKit& ui, GameObject& popups, GameplayManager& hub) {
+    // Opaque: the HUD and a countdown under it would read through the buttons.
     GameObject& menu = ui.Fill("PauseMenu", popups, false);
-    ui.Picture(menu, "Panel", kPanelColor);
+    ui.Picture(menu, "Panel", kCardColor);
     hub.PauseMenu = &menu;
     ui.Label("Title", menu, {.term = "Paused", .offset = {0, 380}, .size = {1000, 140}, .fontSize = 96, .color = kHighlightColor});
 

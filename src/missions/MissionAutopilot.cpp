@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "missions/CampaignProgress.h"
 #include "missions/MissionHost.h"
 #include "missions/MissionKind.h"
 #include "missions/OWMissionManager.h"
@@ -33,6 +34,7 @@ struct Run {
     double since = 0.0;
     int32_t mission = 0;
     std::string kind;
+    bool rang = false;  // a call rang while the verb waited for an offer
 };
 
 std::string Label(const Run& r) { return "mission " + std::to_string(r.mission) + " (" + r.kind + ")"; }
@@ -53,7 +55,7 @@ class MissionPlayer {
 public:
     ScriptResult Step(World& world, bool first) {
         const double now = world.GetTime().unscaledTime;
-        if (first) run_ = Run{Phase::Offer, now, 0, {}};
+        if (first) run_ = Run{Phase::Offer, now, 0, {}, false};
         OWMissionManager* calls = world.FindComponent<OWMissionManager>();
         MissionHost* host = calls ? calls->gameplayManager.Get() : nullptr;
         if (!calls || !host) return ScriptResult::Failed("autopilot mission: no mission calls in this scene");
@@ -66,6 +68,24 @@ public:
         switch (run_.phase) {
             case Phase::Offer: {
                 if (!calls->MissionShown) {
+                    run_.rang |= calls->CallActivated;
+                    // A call that ends without a race point (a message step) offers nothing
+                    // to drive: its kind says why.
+                    if (run_.rang && !calls->CallActivated) {
+                        run_.mission = calls->CurrentMission;
+                        run_.kind = MissionKindText(world, calls->missionType);
+                        const MissionKind* kind = FindMissionKind(world, calls->missionType);
+                        const AutopilotTurn turn = kind ? kind->AutopilotPlay(*host) : AutopilotTurn{};
+                        return DeadEnd(world, run_, turn.deadEnd.empty() ? "its call ended without an offer" : turn.deadEnd);
+                    }
+                    // Once the map is open the calls stop: the next mission is picked on the
+                    // map, which the verb does not do yet.
+                    if (world.Prefs().HasKey(keys::AutoMission) && !calls->CallActivated &&
+                        !world.Prefs().HasKey(keys::StoryMode)) {
+                        run_.mission = ReadCampaignIndex(world.Prefs(), calls->Missions);
+                        run_.kind = "campaign";
+                        return DeadEnd(world, run_, "the calls have stopped since the map opened: missions are picked on the map, which the autopilot does not do");
+                    }
                     if (world.Prefs().HasKey(keys::StoryMode) && !calls->CallActivated) {
                         run_.mission = calls->CurrentMission;
                         run_.kind = "campaign";

@@ -171,7 +171,10 @@ Sequence OWMissionManager::WaitAndHidMissionDetails() {
         co_return;
     }
     HangUp();
-    Show(NotificationMain, true);
+    // The notice says what the objective banner says: it shows only while the banner waits
+    // (a delivery's), or the same sentence stands twice on screen.
+    const bool lateObjective = ending == CallEnding::RacePointLateObjective;
+    Show(NotificationMain, lateObjective);
     if (ending == CallEnding::Message) {
         if (MissionHost* hub = gameplayManager.Get()) hub->ShowMissionObjectives(Translate(objective));
         if (mission == MissionSetting::kMapUnlockMission) ShowCornerMap();

@@ -99,8 +99,9 @@ protected:
 };
 
 // `autopilot mission` from a fresh profile: the first call's race is driven to, accepted, won
-// and continued; the next mission, the garage visit, ends the verb with its dead end.
-TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndStopsAtTheGarageStep) {
+// and continued; the garage visit, the map message and the map's missions end the verb with
+// their dead ends.
+TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndNamesTheCampaignsDeadEnds) {
     const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
                               STREETLINE_SOURCE_DIR "/scripts/campaign/races.script", "--profile",
                               Path("profile.db").string()});
@@ -108,6 +109,10 @@ TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndStopsAtTheGarageStep) {
     EXPECT_NE(r.err.find("Autopilot: mission 0 (Race) accepted"), std::string::npos);
     EXPECT_NE(r.err.find("Autopilot: mission 0 (Race) won; continued; autopilot off"), std::string::npos);
     EXPECT_NE(r.err.find("Autopilot: mission 1 (Garage) is a dead end: the garage step"), std::string::npos);
+    // The message step's call offers no race point: its dead end is named at once, not waited
+    // out as a missing offer; after the map the calls stop.
+    EXPECT_NE(r.err.find("Autopilot: mission 2 (Message) is a dead end: a message step"), std::string::npos);
+    EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) is a dead end: the calls have stopped"), std::string::npos);
 }
 
 // `autopilot mission` on the campaign's first delivery: the pick-up, the police released as the

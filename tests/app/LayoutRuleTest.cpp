@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,6 +20,8 @@
 #include "missions/OWMissionManager.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
+#include "platform/net/WebRequest.h"
+#include "platform/script/ScriptTargets.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
@@ -68,8 +71,10 @@ bool Within(const std::string& path, const std::string& ancestor) {
            path[ancestor.size()] == '/';
 }
 
-// What the layout rule finds wrong in one dump's rects at a screen of w x h pixels.
-std::vector<std::string> LayoutFaults(const json& rects, float w, float h) {
+// What the layout rule finds wrong in one dump's rects at a screen of w x h pixels; with the
+// dump's texts (path to visible text) it also finds a sentence shown twice.
+std::vector<std::string> LayoutFaults(const json& rects, float w, float h,
+                                      const std::map<std::string, std::string>* textsOf = nullptr) {
     std::vector<LayoutItem> items;
     for (const auto& [key, e] : rects.items()) {
         LayoutItem it{key.substr(0, key.find('#')), e["order"].get<int>(), LayoutBox::From(e["rect"]), {},
@@ -102,15 +107,31 @@ std::vector<std::string> LayoutFaults(const json& rects, float w, float h) {
     }
     for (const LayoutItem* b : buttons)
         if (!b->rect.Inside(screen)) faults.push_back(b->path + " (button) runs off the screen");
+    // One sentence in two places at once (an objective and a notice saying the same) reads as
+    // a fault even where the boxes do not touch. Numbers and single words repeat by design.
+    if (textsOf) {
+        std::map<std::string, std::string> said;
+        for (const LayoutItem* t : texts) {
+            const auto found = textsOf->find(t->path);
+            if (found == textsOf->end()) continue;
+            const std::string& sentence = found->second;
+            if (std::count(sentence.begin(), sentence.end(), ' ') < 2) continue;
+            const auto [at, fresh] = said.try_emplace(sentence, t->path);
+            if (!fresh) faults.push_back(at->second + " and " + t->path + " both say \"" + sentence + "\"");
+        }
+    }
     return faults;
 }
 
-// Plays a script with the layout read every few frames at every size; returns the faults, each
-// once, with the size and the frame it was first seen at.
+// Plays a script with the layout read as it changes and once more at its end; returns the
+// faults, each once, with the size and the frame it was first seen at.
+// `setup` prepares the world before the scene loads (a network that never answers).
 std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::string& scene, uint64_t seed,
-                                            const fs::path& profile) {
+                                            const fs::path& profile,
+                                            const std::function<void(World&)>& setup = {}) {
     World world(seed);
     content::RegisterScenes(world);
+    if (setup) setup(world);
     ScriptRunner runner(world);
     runner.SetFrameLength(ScriptRunner::kDefaultFrameLength);
     runner.SetOutput(stdout, stderr);
@@ -118,20 +139,40 @@ std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::s
     RegisterMenuScriptCommands(runner);
     std::map<std::string, std::string> seen;
     int frame = 0;
-    runner.SetStepper([&](float dt) {
-        world.Step(dt);
-        if (++frame % 8 != 0) return;
+    auto check = [&](const LayoutSize* only) {
+        std::map<std::string, std::string> texts;
+        for (auto& [path, text] : ScriptTargets::AllTexts(world)) texts.try_emplace(path, std::move(text));
         for (const LayoutSize& s : kLayoutSizes) {
+            if (only && only != &s) continue;
             GetScreenSize(world) = ScreenSize{s.w, s.h};
-            for (const std::string& f : LayoutFaults(ScriptRunner::UiRects(world), s.w, s.h))
+            for (const std::string& f : LayoutFaults(ScriptRunner::UiRects(world), s.w, s.h, &texts))
                 seen.try_emplace(f, std::string(s.name) + ", frame " + std::to_string(frame));
         }
         GetScreenSize(world) = ScreenSize{};
+    };
+    // Every size is read whenever the interface shows another set of elements; between, one
+    // size every half second in turn catches texts that change and panels that slide.
+    std::vector<const RectTransform*> checkedElements;
+    size_t turn = 0;
+    runner.SetStepper([&](float dt) {
+        world.Step(dt);
+        ++frame;
+        std::vector<const RectTransform*> elements;
+        for (const Canvas* canvas : Canvas::InDrawOrder(world))
+            for (const RectTransform* rt : canvas->Elements()) elements.push_back(rt);
+        if (elements != checkedElements) {
+            checkedElements = std::move(elements);
+            check(nullptr);
+        } else if (frame % 32 == 0) {
+            check(&kLayoutSizes[turn++ % std::size(kLayoutSizes)]);
+        }
     });
     EXPECT_TRUE(runner.LoadFile(script)) << script;
     if (!profile.empty()) world.SetPreferences(std::make_unique<Preferences>(profile, &world.GetLog()));
     world.Scenes().Load(scene);
     EXPECT_EQ(runner.Run(), 0) << script;
+    // The last screen (a finish screen the script stops at) is read too.
+    check(nullptr);
     std::vector<std::string> out;
     for (const auto& [fault, where] : seen) out.push_back(fault + " (" + where + ")");
     return out;
@@ -188,28 +229,40 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
     const fs::path dir = fs::temp_directory_path() / ("streetline-layout-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // Without a network the probe says "Connecting..." and then asks to retry, over the menu.
+    const auto offline = [](World& world) {
+        GetWeb(world).simulate = [](const std::string&) {
+            WebResult refused;
+            refused.status = WebStatus::ConnectionError;
+            refused.error = "refused";
+            return refused;
+        };
+    };
     const struct {
         fs::path script;
         const char* scene;
         uint64_t seed;
         bool sharedProfile;  // the returning player follows the first run on one profile
+        std::function<void(World&)> setup;
     } runs[] = {
-        {kSource / "data/scripts/demo.script", "OpenWorld", 1, false},
-        {kSource / "tests/world/scripts/first_run.script", "OpenWorld", 5, true},
-        {kSource / "tests/world/scripts/returning_player.script", "OpenWorld", 5, true},
-        {kSource / "tests/frontend/city_hud.script", "OpenWorld", 1, false},
-        {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false},
-        {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
-        {kSource / "tests/career/runway.script", "Runway", 1, false},
-        {kSource / "tests/garage/scripts/garage_shop.script", "OpenWorld", 1, false},
-        {kSource / "tests/app/scripts/splash.script", "Splash", 1, false},
-        {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false},
+        {kSource / "data/scripts/demo.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/world/scripts/first_run.script", "OpenWorld", 5, true, {}},
+        {kSource / "tests/world/scripts/returning_player.script", "OpenWorld", 5, true, {}},
+        {kSource / "tests/frontend/city_hud.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/map_and_leave.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/offline_menu.script", "OpenWorld", 1, false, offline},
+        {kSource / "tests/career/runway.script", "Runway", 1, false, {}},
+        {kSource / "tests/garage/scripts/garage_shop.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/splash.script", "Splash", 1, false, {}},
+        {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false, {}},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());
         const auto faults =
             PlayAndCheckLayout(r.script, r.scene, r.seed,
-                               r.sharedProfile ? dir / "profile.db" : dir / (r.script.stem().string() + ".db"));
+                               r.sharedProfile ? dir / "profile.db" : dir / (r.script.stem().string() + ".db"), r.setup);
         EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:\n" << Lines(faults);
     }
     fs::remove_all(dir);

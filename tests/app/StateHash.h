@@ -34,12 +34,14 @@ namespace sl::testing {
 // controls (the buttons, written as "Controls" when absent on a machine with no accelerometer),
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live. The
-// open world's bust meter ("BustManager") is a live object of its own.
+// open world's bust meter ("BustManager") is a live object of its own. The finish screen is an
+// opaque full screen.
 inline constexpr uint64_t kDemoStateHash = 0x5063a4a7a1e1f6aaull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
-// the dump), with the bust meter's object among the live ones.
+// the dump), with the bust meter's object among the live ones. It ends on the finish screen,
+// an opaque full screen (`opaque` in its rects).
 inline constexpr uint64_t kStreetRaceStateHash = 0x97ed4b78737ec318ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),

@@ -77,7 +77,8 @@ TEST_F(MissionCallScene, TheFirstSpawnRingsTheFirstRaceAndAcceptingItStartsTheRa
     EXPECT_FALSE(Live("SubtitleBase"));
     EXPECT_TRUE(RacePointLive(0));
     EXPECT_TRUE(calls.MissionShown);
-    EXPECT_TRUE(Live("NotificationMain"));
+    // The banner says it; the notice would say it a second time.
+    EXPECT_FALSE(Live("NotificationMain"));
     EXPECT_TRUE(Live("ObjectivesTag"));
     EXPECT_EQ(Hub().ObjectiveLabel->GetText(), "Drive to the race point to start the race");
     EXPECT_TRUE(Hub().MissionObjectiveShown);

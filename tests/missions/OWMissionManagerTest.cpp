@@ -193,11 +193,13 @@ TEST_F(MissionCalls, WhenTheVoiceEndsEachKindMakesItsOffer) {
         bool item;
     };
     const Case cases[] = {
-        {"race", kRace, 0, true, true, false},
+        // The notice only stands in for a banner that comes later (a delivery's): beside the
+        // banner it would say the same sentence twice.
+        {"race", kRace, 0, false, true, false},
         {"delivery", kDelivery, 1, true, true, false},
-        {"message", kMessage, -1, true, false, true},
-        {"cop smash", kCopSmash, 1, true, true, false},
-        {"garage", kGarage, 0, true, true, false},
+        {"message", kMessage, -1, false, false, true},
+        {"cop smash", kCopSmash, 1, false, true, false},
+        {"garage", kGarage, 0, false, true, false},
         // Not a kind any call offers: the call still ends, nothing is left on screen.
         {"side race on a campaign record", kSideRace, -1, false, false, false},
     };

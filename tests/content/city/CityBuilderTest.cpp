@@ -322,6 +322,16 @@ TEST_F(CityBuilt, GarageSetFacesTheCarFromOutsideTheCity) {
         EXPECT_GT(glm::dot(c->Forward(), glm::normalize(sign - c->Position())), 0.5f)
             << cam->GetName();
     }
+    // The menu shows the player's name on it, up to the name field's 16 letters: centred over
+    // the car it stays clear of the menu's corners (the timer box top right) and of the edges,
+    // on a narrow screen too.
+    auto* menu = L().MenuCamera->GetComponent<Camera>();
+    for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
+        menu->aspect = aspect;
+        const Vec3 at = menu->WorldToViewportPoint(sign);
+        EXPECT_NEAR(at.x, 0.5f, 0.15f) << aspect;
+        EXPECT_GT(at.y, 0.7f) << aspect;
+    }
 }
 
 TEST_F(CityBuilt, FlyOverClearsTheRooftops) {
@@ -381,6 +391,26 @@ TEST_F(CityBuilt, EveryColliderOnTheStreetsIsDrawnWhereItStands) {
             }
     }
     EXPECT_GT(probes, 500);
+    // And everywhere between the probes: every static collider of the city is drawn, by a
+    // shape on its own object at least as large. (A sweep of the starter car over every 3 m of
+    // road and pavement, in four headings, stopped only against drawn buildings, trees and
+    // walls: the collider and the drawing are what must agree.)
+    int colliders = 0;
+    for (const Collider* c : L().root->GetComponentsInChildren<Collider>()) {
+        const GameObject& o = c->GetGameObject();
+        if (c->IsTrigger() || c->GetAttachedRigidBody() || !o.IsLive()) continue;
+        const auto* box = dynamic_cast<const BoxCollider*>(c);
+        ASSERT_NE(box, nullptr) << o.Path();
+        ++colliders;
+        const Vec3 half = box->GetSize() * 0.5f;
+        for (float x : {-1.0f, 1.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float z : {-1.0f, 1.0f}) {
+                    const Vec3 corner = o.GetTransform().TransformPoint(box->GetCenter() + half * Vec3(x, y, z));
+                    if (!drawnAt(o, corner)) undrawn.insert(o.Path() + " (a corner of its collider)");
+                }
+    }
+    EXPECT_GT(colliders, 500);
     for (const std::string& path : undrawn) ADD_FAILURE() << "collider with nothing drawn: " << path;
 }
 
