@@ -426,11 +426,11 @@ void BuildOpenWorldScene(World& world) {
     auto& indicators = canvasObj.AddComponent<IndicatorRenderer>();
     hub.HudIndicator = &indicators;
     BuildHud(ui, canvasObj, hub);
+    // The cue player and the music player come first: the race, the views and the HUD play
+    // their cues through it. Its now-playing banner draws over the HUD and under every screen.
+    const AudioObjects audio = AddAudioObjects(world, canvasObj);
     BuildFirstRun(ui, canvasObj, hub, settings);
     BuildMainMenu(ui, canvasObj, hub, settings);
-    // The cue player and the music player come first: the race, the views and the HUD play
-    // their cues through it.
-    const AudioObjects audio = AddAudioObjects(world, canvasObj);
     hub.musicPlayer = audio.musicPlayer;
     hub.menuManager->musicPlayer = audio.musicPlayer;
     AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
