@@ -201,10 +201,29 @@ TEST(ScriptRunner, EveryMalformedLineIsReportedAndTheFirstNamed) {
 }
 
 TEST(ScriptRunner, UnreadableFileIsMalformed) {
-    Stage s;
-    EXPECT_FALSE(s.runner.LoadFile("/nonexistent/streetline.script"));
-    EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed);
-    EXPECT_NE(s.Messages().find("cannot read /nonexistent/streetline.script"), std::string::npos);
+    const auto big = std::filesystem::temp_directory_path() / ("streetline-big-" + std::to_string(::getpid()) + ".script");
+    {
+        std::ofstream out(big);
+        for (size_t i = 0; i * 8 <= ScriptRunner::kMaxScriptBytes; ++i) out << "frames 1\n";
+    }
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"/nonexistent/streetline.script", "no such file"},
+        {std::filesystem::temp_directory_path().string(), "it is a folder"},
+        {"/dev/zero", "bytes a script may have"},  // never ends
+        {big.string(), "bytes a script may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Stage s;
+        EXPECT_FALSE(s.runner.LoadFile(c.path));
+        EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed);
+        EXPECT_NE(s.Messages().find("cannot read " + c.path + ": "), std::string::npos) << s.Messages();
+        EXPECT_NE(s.Messages().find(c.why), std::string::npos) << s.Messages();
+    }
+    std::filesystem::remove(big);
 }
 
 // ---- Time -----------------------------------------------------------------------------------
