@@ -17,6 +17,7 @@
 #include <string>
 
 #include "content/MissionCallObjects.h"
+#include "content/ProfileNotice.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
@@ -434,6 +435,9 @@ void BuildOpenWorldScene(World& world) {
     overlayCanvas.AddComponent<RectTransform>().Stretch();
     hub.Transition = &Overlay(ui, overlayCanvas, "Transition", settings);
     hub.TransitionOnly = &Overlay(ui, overlayCanvas, "TransitionOnly", settings);
+
+    // What happened to the player's profile at start, when it did not simply open.
+    AddProfileNotice(world);
 
     // Every component names what it cannot work without; the city checks its own layout.
     CheckSceneReferences(world, "OpenWorld");

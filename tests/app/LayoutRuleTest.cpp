@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -194,7 +195,10 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/frontend/city_hud.script", "OpenWorld", 1, false},
         {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false},
         {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
+        {kSource / "tests/app/scripts/damaged_profile.script", "OpenWorld", 1, false},
     };
+    // The damaged profile's card: a file that is not a database.
+    std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());
         const auto faults =
