@@ -671,6 +671,7 @@ void Preferences::Commit() {
     if (dirty_.empty() || openTransactions_ > 0) return;
     if (!db_) {
         dirty_.clear();
+        ++commits_;
         return;
     }
     std::string error;
@@ -688,6 +689,7 @@ void Preferences::Commit() {
     }
     dirty_.clear();
     lastCommitError_.clear();
+    ++commits_;
 }
 
 void Preferences::Save() {

@@ -84,6 +84,9 @@ public:
     const std::map<std::string, PrefValue>& All() const { return values_; }
     std::optional<PrefType> TypeOf(const std::string& key) const;
     size_t PendingCount() const { return dirty_.size(); }
+    // How many commits have written changes (for the in-memory store: would have): what went to
+    // the file together, for tests and tools.
+    uint64_t CommitCount() const { return commits_; }
     bool IsPersistent() const { return db_ != nullptr; }
     // The profile's values were read, but the file cannot be written this session.
     bool IsReadOnly() const { return readOnly_; }
@@ -134,6 +137,7 @@ private:
     bool readOnly_ = false;
     std::string notSaved_;
     int openTransactions_ = 0;
+    uint64_t commits_ = 0;
     // Close() after Close() with nothing new to write does nothing (and logs nothing again).
     bool closed_ = false;
     // The last commit failure, so a failure repeating every frame is logged once, not per frame.
