@@ -226,6 +226,31 @@ TEST(ScriptRunner, UnreadableFileIsMalformed) {
     std::filesystem::remove(big);
 }
 
+// poke clicks live controls that respond, never a locked one, and says which.
+TEST(ScriptRunner, PokeClicksOnlyLiveControlsThatRespond) {
+    Stage s;
+    World& w = s.world;
+    w.BeginBuild();
+    GameObject& canvas = w.CreateObject("PokeCanvas");
+    int a = 0, b = 0, locked = 0;
+    AddButton(w, "A", canvas, "CountA", [&a] { ++a; });
+    AddButton(w, "B", canvas, "CountB", [&b] { ++b; });
+    AddButton(w, "NoTap", canvas, "CountLocked", [&locked] { ++locked; }).interactable = false;
+    w.EndBuild();
+    // Only the poke canvas: the stage's own menu is hidden, its quit button out of reach.
+    w.Find("Canvas")->SetActive(false);
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += "poke\n";
+    ASSERT_TRUE(s.runner.Load(script));
+    EXPECT_EQ(s.runner.Run(), 0);
+    EXPECT_EQ(a + b, 40);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_EQ(locked, 0);
+    EXPECT_NE(s.Messages().find("poked PokeCanvas/"), std::string::npos);
+    EXPECT_FALSE(s.runner.Load("poke twice"));
+}
+
 // ---- Time -----------------------------------------------------------------------------------
 
 TEST(ScriptRunner, WaitsAndFramesStepWholeFixedFrames) {
