@@ -751,6 +751,44 @@ TEST_F(PreferencesFile, AnUncleanlyClosedFileGetsTheFullCheck) {
     }
 }
 
+// A journal left beside the profile by another database (a copied folder, a restored backup):
+// what it would replay is not a profile, so the file and the journal go aside together and a
+// fresh profile starts, instead of the journal growing and failing every checkpoint.
+TEST_F(PreferencesFile, AStrayJournalIsKeptAsideWithTheFile) {
+    {
+        Preferences p(file_, nullptr);
+        p.SetInt("Money", 10);
+    }
+    const fs::path other = dir_ / "other.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE scores(x); INSERT INTO scores VALUES(1);",
+                     nullptr, nullptr, nullptr);
+        _exit(0);  // the journal stays full
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string stray = ReadBytes(other.string() + "-wal");
+    ASSERT_FALSE(stray.empty());
+    WriteBytes(file_.string() + "-wal", stray);
+
+    Log log;
+    {
+        Preferences p(file_, &log);
+        ASSERT_TRUE(p.MovedAside().has_value());
+        ExpectSameBytes(p.MovedAside()->string() + "-wal", stray);
+        EXPECT_TRUE(p.All().empty());
+        p.SetInt("fresh", 1);
+        p.Close();
+    }
+    EXPECT_EQ(log.Count("could not checkpoint"), 0u);
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal") && fs::file_size(file_.string() + "-wal") > 0);
+    EXPECT_EQ(Preferences(file_, nullptr).GetInt("fresh"), 1);
+}
+
 // Another process holding the profile's lock for good: the profile is read from a copy, says
 // it is read-only and why, and the file is left as it was.
 TEST_F(PreferencesFile, ALockedProfileLoadsReadOnly) {
