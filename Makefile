@@ -36,12 +36,16 @@ bench: release
 ARM64_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
 	-DSTREETLINE_FRONTEND=OFF -DSTREETLINE_BENCH=OFF
 
+# Under qemu-user a test process that forks without exec (the kill and unclean-close tests) and
+# libcurl on local sockets spin and never end; they run in `make test` on the build machine.
+ARM64_SKIP ?= WebRequest|WebClient|Sigkill|AnUncleanlyClosed|AStrayJournal
+
 test-arm64:
 	@sh scripts/install-arm64-deps
 	cmake -S . -B build/arm64 -G Ninja $(ARM64_FLAGS)
 	cmake --build build/arm64 -j $(JOBS)
 	STREETLINE_BIN=$(CURDIR)/scripts/arm64-streetline SDL_AUDIODRIVER=dummy \
-	  ctest --test-dir build/arm64 -j $(JOBS) --timeout 600 --output-on-failure
+	  ctest --test-dir build/arm64 -j $(JOBS) --timeout 300 --output-on-failure -E '$(ARM64_SKIP)'
 
 FUZZ_RUNS ?= 1000
 
