@@ -36,9 +36,11 @@ bench: release
 ARM64_FLAGS = -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release \
 	-DSTREETLINE_FRONTEND=OFF -DSTREETLINE_BENCH=OFF
 
-# Under qemu-user a test process that forks without exec (the kill and unclean-close tests) and
-# libcurl on local sockets spin and never end; they run in `make test` on the build machine.
-ARM64_SKIP ?= WebRequest|WebClient|Sigkill|AnUncleanlyClosed|AStrayJournal
+# Under qemu-user a test process that forks (the kill and unclean-close tests, the runs of the
+# game as a child in HeadlessRun) and
+# libcurl on local sockets spin and never end, and posix_spawn (a program run for a URL) fails
+# with 127; they run in `make test` on the build machine.
+ARM64_SKIP ?= WebRequest|WebClient|ProbesARealServer|Sigkill|AnUncleanlyClosed|AStrayJournal|ProgramsGetTheURL|HeadlessRun
 
 test-arm64:
 	@sh scripts/install-arm64-deps
