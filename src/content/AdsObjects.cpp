@@ -131,7 +131,16 @@ std::map<std::string, AdNetworkSettings, std::less<>> NetworksFor(const AdsData&
 }
 }  // namespace
 
+namespace {
+// Set once the networks have their settings in this world (by the loading scene, a scene with
+// ads started directly, or a test's own).
+struct AdNetworksConfigured {
+    bool done = false;
+};
+}  // namespace
+
 void ConfigureAdNetworks(World& world, const AdsData& data) {
+    world.Static<AdNetworksConfigured>().done = true;
     InstallAdScreens(world);
     AdsSystem& ads = GetAds(world);
     if (data.forcedOffline) {
@@ -174,9 +183,12 @@ Ref<AdManager> AddInterstitialAd(World& world, const AdsData& data) {
 
 Ref<OWReward> AddRewardedAds(World& world, GameObject& canvas, const AdsData& data,
                              const std::string& objectName) {
-    // The screens only, not ConfigureAdNetworks: a world started past the loading scene keeps
-    // the networks' defaults, and its ad system is still made at the controllers' first use.
-    InstallAdScreens(world);
+    // A world started past the loading scene (--scene OpenWorld, tests, the demo) gets the
+    // networks' settings here; one already configured keeps its own.
+    if (!world.Static<AdNetworksConfigured>().done)
+        ConfigureAdNetworks(world, data);
+    else
+        InstallAdScreens(world);
     GameObject& obj = world.CreateObject(objectName);
     auto& reward = obj.AddComponent<OWReward>();
     auto& yandex = obj.AddComponent<YandexRewardedAd>();

@@ -18,6 +18,7 @@
 
 #include "content/MissionCallObjects.h"
 #include "content/PoliceObjects.h"
+#include "content/ProfileNotice.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
 #include "content/RewardObjects.h"
@@ -450,6 +451,9 @@ void BuildOpenWorldScene(World& world) {
     overlayCanvas.AddComponent<RectTransform>().Stretch();
     hub.Transition = &Overlay(ui, overlayCanvas, "Transition", settings);
     hub.TransitionOnly = &Overlay(ui, overlayCanvas, "TransitionOnly", settings);
+
+    // What happened to the player's profile at start, when it did not simply open.
+    AddProfileNotice(world);
 
     // Every component names what it cannot work without; the city checks its own layout.
     CheckSceneReferences(world, "OpenWorld");

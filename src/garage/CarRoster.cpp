@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/CarUpgrades.h"
+#include "platform/DataFile.h"
 #include "platform/Preferences.h"
 #include "platform/World.h"
 #include "profile/ProfileKeys.h"
@@ -255,14 +256,9 @@ CarRoster CarRoster::Parse(std::string_view jsonText, Log& log) {
 }
 
 CarRoster CarRoster::LoadFile(const std::filesystem::path& path, Log& log) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Write("cars.json: cannot open " + path.string() + "; the roster is empty");
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), log);
+    const std::optional<std::string> text = ReadDataText(path, log, "cars.json", "the roster is empty");
+    if (!text) return {};
+    return Parse(*text, log);
 }
 
 const std::shared_ptr<OWCarData>& CarRoster::Get(int index) const {

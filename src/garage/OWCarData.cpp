@@ -1,6 +1,8 @@
 #include "garage/OWCarData.h"
 
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/World.h"
 #include "profile/ProfileKeys.h"
@@ -49,11 +51,11 @@ void VisitFields(D& d, V& v) {
     v.Float(ck::TurboValue, d.TurboValue);
     v.Float(ck::SuspensionValue, d.SuspensionValue);
     v.Str(ck::CarClass, d.CarClass);
-    v.Int(ck::MaxEngineTorque, d.MaxEngineTorque);
-    v.Int(ck::MaxSpeed, d.MaxSpeed);
-    v.Float(ck::NosUpgradeTime, d.NosUpgradeTime);
-    v.Float(ck::NosSpeed, d.NosSpeed);
-    v.Float(ck::TractionValue, d.TractionValue);
+    v.Perf(ck::MaxEngineTorque, d.MaxEngineTorque);
+    v.Perf(ck::MaxSpeed, d.MaxSpeed);
+    v.Perf(ck::NosUpgradeTime, d.NosUpgradeTime);
+    v.Perf(ck::NosSpeed, d.NosSpeed);
+    v.Perf(ck::TractionValue, d.TractionValue);
 }
 
 const char* CosmeticName(Cosmetic kind) {
@@ -75,7 +77,24 @@ struct Saver {
     void Flag(const char* suffix, bool v) { prefs.SetInt(keys::CarKey(car, suffix), v ? 1 : 0); }
     void Float(const char* suffix, float v) { prefs.SetFloat(keys::CarKey(car, suffix), v); }
     void Index(const char* suffix, int32_t v, Cosmetic) { Int(suffix, v); }
+    void Perf(const char* suffix, int32_t v) { Int(suffix, v); }
+    void Perf(const char* suffix, float v) { Float(suffix, v); }
 };
+
+// How far a stored performance value may stray from the car's own (cars.json): a few times
+// over covers every upgrade the shop sells; beyond that the number is damage, and a car with a
+// top speed of two billion cannot drive. The nitro divisor and delay only go down with
+// upgrades, never to 0 or below.
+struct PerfRange {
+    double min, max;
+};
+PerfRange RangeFor(const char* suffix, double authored) {
+    const double a = authored > 0.0 ? authored : 0.0;
+    if (suffix == std::string_view(ck::TractionValue)) return {0.0, a * 4.0 > 1.5 ? a * 4.0 : 1.5};
+    if (suffix == std::string_view(ck::NosUpgradeTime)) return {0.0, a * 4.0};
+    if (suffix == std::string_view(ck::NosSpeed)) return {0.05, a * 4.0};
+    return {a / 4.0, a * 4.0};  // torque, top speed
+}
 
 struct Loader {
     Preferences& prefs;
@@ -87,6 +106,24 @@ struct Loader {
     // Only a stored 1 is true: a hand-edited 2 must not unlock a car.
     void Flag(const char* suffix, bool& v) { v = prefs.GetInt(Key(suffix), v ? 1 : 0) == 1; }
     void Float(const char* suffix, float& v) { v = prefs.GetFloat(Key(suffix), v); }
+    template <class T>
+    void Perf(const char* suffix, T& v) {
+        T stored;
+        if constexpr (std::is_same_v<T, float>) {
+            stored = prefs.GetFloat(Key(suffix), v);
+        } else {
+            stored = prefs.GetInt(Key(suffix), v);
+        }
+        const PerfRange r = RangeFor(suffix, static_cast<double>(v));
+        if (static_cast<double>(stored) >= r.min && static_cast<double>(stored) <= r.max) {
+            v = stored;
+            return;
+        }
+        log.WriteOnce(Key(suffix) + "=" + std::to_string(stored),
+                      "Car " + d.CarName + ": stored " + std::string(suffix + 1) + " " + std::to_string(stored) +
+                          " is outside " + std::to_string(r.min) + ".." + std::to_string(r.max) +
+                          " for this car; using " + std::to_string(v));
+    }
     void Index(const char* suffix, int32_t& v, Cosmetic kind) {
         const int32_t stored = prefs.GetInt(Key(suffix), v);
         const size_t count = d.LookCount(static_cast<int>(kind));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
 #include "platform/World.h"
 
 namespace sl {
@@ -36,9 +37,11 @@ int Localization::LoadFolder(const std::filesystem::path& folder) {
 
     for (const auto& file : files) {
         const std::string code = file.stem().string();
+        const std::optional<std::string> text =
+            ReadDataText(file, world_.GetLog(), "Localization", "skipped");
+        if (!text) continue;
         try {
-            std::ifstream in(file);
-            const nlohmann::json j = nlohmann::json::parse(in);
+            const nlohmann::json j = nlohmann::json::parse(*text);
             Language lang;
             lang.name = j.value("name", code);
             for (const auto& [term, text] : j.at("terms").items())

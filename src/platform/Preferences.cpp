@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -19,11 +22,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A frame's commit must never stall the frame on another process's lock: it fails at once and
-// the changes stay pending for the next frame. Save and Close may be the last chance before the
-// process goes away, so they are allowed to wait.
+// A frame's commit (and Save) must never stall the frame on another process's lock: it fails
+// at once and the changes stay pending for the next frame. Opening and Close, the last chance
+// before the process goes away, may wait once, this long.
 constexpr int kFrameBusyMs = 0;
 constexpr int kFlushBusyMs = 1000;
+
+// Smaller than any SQLite database (its header alone is 100 bytes): such a file is not an empty
+// profile but a broken one, and is kept aside before SQLite would write over it.
+constexpr std::uintmax_t kSmallestDatabase = 100;
+
+// Beside the profile while it is being moved aside: the target's path.
+constexpr const char* kMoveMarker = ".moving-aside";
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
@@ -79,6 +89,33 @@ fs::path WithSuffix(const fs::path& p, const std::string& suffix) {
     return out;
 }
 
+std::uintmax_t SizeOr0(const fs::path& p) {
+    std::error_code ec;
+    const std::uintmax_t n = fs::file_size(p, ec);
+    return ec ? 0 : n;
+}
+
+// The text of a column as the player's notes would show it: numbers in decimal, blobs and text
+// as their bytes, NULL as "NULL".
+std::string RowText(sqlite3_stmt* s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+        case SQLITE_NULL: return "NULL";
+        case SQLITE_FLOAT: {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", sqlite3_column_double(s, col));
+            return buf;
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, col));
+            return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(s, col))) : "";
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+            return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, col))) : "";
+        }
+    }
+}
+
 bool Taken(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -107,16 +144,49 @@ Preferences::Preferences(const fs::path& path, Log* log) : path_(path), log_(log
         return;
     }
 
+    FinishInterruptedMove();
+
     std::string problem;
-    OpenOutcome outcome = OpenFile(problem);
+    OpenOutcome outcome = OpenOutcome::Ok;
+    std::error_code statEc;
+    const auto status = fs::status(path_, statEc);
+    if (fs::is_regular_file(status) && SizeOr0(path_) < kSmallestDatabase) {
+        // SQLite would take such a file for a new database and write over it.
+        outcome = OpenOutcome::Damaged;
+        problem = "only " + std::to_string(SizeOr0(path_)) + " byte(s), too short for a profile";
+    } else {
+        // A journal with something in it means the last session did not close the file: the
+        // quick check then is not enough to trust the key order.
+        const bool unclean = SizeOr0(WithSuffix(path_, "-wal")) > 0 ||
+                             SizeOr0(WithSuffix(path_, "-journal")) > 0;
+        outcome = OpenFile(path_, unclean, problem);
+    }
     if (outcome == OpenOutcome::Damaged) {
-        if (!MoveAside(problem)) return;
-        outcome = OpenFile(problem);
+        if (!MoveAside(problem)) {
+            notSaved_ = "the damaged profile could not be moved aside";
+            return;
+        }
+        outcome = OpenFile(path_, false, problem);
     }
     if (outcome != OpenOutcome::Ok) {
+        // The file may still be readable where it cannot be written: a read-only folder or
+        // file, another program holding the lock.
+        if (outcome == OpenOutcome::Failed && fs::is_regular_file(path_, statEc) &&
+            LoadReadOnly(problem)) {
+            return;
+        }
+        notSaved_ = problem;
         Report("cannot open " + Quote(path_) + " (" + problem +
                "); the profile will not be saved this session");
     }
+}
+
+Preferences::Transaction::Transaction(Preferences& prefs) : prefs_(prefs) {
+    ++prefs_.openTransactions_;
+}
+
+Preferences::Transaction::~Transaction() {
+    if (--prefs_.openTransactions_ == 0) prefs_.Save();
 }
 
 Preferences::~Preferences() {
@@ -124,25 +194,35 @@ Preferences::~Preferences() {
     CloseDb();
 }
 
-Preferences::OpenOutcome Preferences::OpenFile(std::string& problem) {
+Preferences::OpenOutcome Preferences::OpenFile(const fs::path& file, bool checkFully,
+                                               std::string& problem) {
     values_.clear();
+    damagedKeys_.clear();
+    dirty_.clear();
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string what) {
         problem = std::move(what);
         CloseDb();
         values_.clear();
+        damagedKeys_.clear();
+        dirty_.clear();
         return IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    // SQLite quietly opens a file it may not write read-only; every commit would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     // Until the file has been checked, closing must not fold its journal into it: a damaged
-    // profile is moved aside exactly as it was found.
+    // profile is moved aside exactly as it was found. The file is outside input: what its
+    // schema declares (triggers, views) never runs with the game's trust.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_busy_timeout(db_, kFlushBusyMs);
 
     {
-        Stmt check(db_, "PRAGMA quick_check");
+        Stmt check(db_, checkFully ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
         if (!check.Prepared() || check.Step() != SQLITE_ROW) {
             return fail(check.Rc(), sqlite3_errmsg(db_));
         }
@@ -150,7 +230,8 @@ Preferences::OpenOutcome Preferences::OpenFile(std::string& problem) {
         if (verdict != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + verdict);
     }
 
-    OpenOutcome loaded = LoadAll(problem);
+    OpenOutcome loaded = CheckSchema(problem);
+    if (loaded == OpenOutcome::Ok) loaded = LoadAll(problem);
     if (loaded != OpenOutcome::Ok) {
         CloseDb();
         values_.clear();
@@ -182,6 +263,29 @@ Preferences::OpenOutcome Preferences::OpenFile(std::string& problem) {
 
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_busy_timeout(db_, kFrameBusyMs);
+    return OpenOutcome::Ok;
+}
+
+// A profile holds the kv table and nothing else: a trigger, a view, an index or another table
+// is not ours (a trigger on kv could empty it at the next write).
+Preferences::OpenOutcome Preferences::CheckSchema(std::string& problem) {
+    Stmt objects(db_,
+                 "SELECT type, name FROM sqlite_schema WHERE NOT (type = 'table' AND "
+                 "(name = 'kv' COLLATE NOCASE OR name LIKE 'sqlite\\_%' ESCAPE '\\'))");
+    if (!objects.Prepared()) {
+        problem = sqlite3_errmsg(db_);
+        return IsDamage(objects.Rc()) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
+    const int rc = objects.Step();
+    if (rc == SQLITE_ROW) {
+        problem = "it holds a " + Column(objects.Get(), 0) + " " + Quote(Column(objects.Get(), 1)) +
+                  " that a profile never has";
+        return OpenOutcome::Damaged;
+    }
+    if (rc != SQLITE_DONE) {
+        problem = sqlite3_errmsg(db_);
+        return IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+    }
     return OpenOutcome::Ok;
 }
 
@@ -245,52 +349,78 @@ Preferences::OpenOutcome Preferences::LoadAll(std::string& problem) {
         }
     }
 
+    // One bad row costs only itself: it reads as absent and its text is kept under KeptKey.
+    struct BadRow {
+        std::string key, text, why;
+    };
+    std::vector<BadRow> bad;
     Stmt rows(db_, "SELECT key, type, value FROM kv");
     if (!rows.Prepared()) return sqlFail(rows.Rc());
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         sqlite3_stmt* s = rows.Get();
-        if (sqlite3_column_type(s, 0) != SQLITE_TEXT ||
-            sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
-            return damaged("a row has no text key or no integer type");
+        std::string key = RowText(s, 0);
+        const int valueType = sqlite3_column_type(s, 2);
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            // Not a key the game can ever ask for; it stays in the file as it is.
+            Report("a row of " + Quote(path_) + " has no text key; it is ignored");
+            continue;
         }
-        std::string key = Column(s, 0);
-        int64_t type = sqlite3_column_int64(s, 1);
-        int valueType = sqlite3_column_type(s, 2);
-        auto badRow = [&](const std::string& why) {
-            return damaged("row " + Quote(key) + " " + why);
-        };
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) {
+            bad.push_back({key, RowText(s, 2), "has no integer type code"});
+            continue;
+        }
+        const int64_t type = sqlite3_column_int64(s, 1);
         switch (type) {
             case static_cast<int>(PrefType::Int): {
-                int64_t v = sqlite3_column_int64(s, 2);
+                const int64_t v = sqlite3_column_int64(s, 2);
                 if (valueType != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
                     v > std::numeric_limits<int32_t>::max()) {
-                    return badRow("does not hold a 32-bit integer");
+                    bad.push_back({key, RowText(s, 2), "does not hold a 32-bit integer"});
+                } else {
+                    values_.emplace(std::move(key), static_cast<int32_t>(v));
                 }
-                values_.emplace(std::move(key), static_cast<int32_t>(v));
                 break;
             }
-            case static_cast<int>(PrefType::Float):
-                // SQLite stores a NaN as NULL, so NULL is how a NaN comes back.
-                if (valueType == SQLITE_NULL) {
-                    values_.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-                } else if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
-                    values_.emplace(std::move(key),
-                                    static_cast<float>(sqlite3_column_double(s, 2)));
+            case static_cast<int>(PrefType::Float): {
+                // SQLite stores a NaN as NULL; a stored number beyond a float reads as infinite.
+                // Neither is a value a game can use.
+                const float v = static_cast<float>(sqlite3_column_double(s, 2));
+                if ((valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) || !std::isfinite(v)) {
+                    bad.push_back({key, RowText(s, 2), "does not hold a finite number"});
                 } else {
-                    return badRow("does not hold a number");
+                    values_.emplace(std::move(key), v);
                 }
                 break;
+            }
             case static_cast<int>(PrefType::String):
-                if (valueType != SQLITE_TEXT) return badRow("does not hold text");
-                values_.emplace(std::move(key), Column(s, 2));
+                if (valueType != SQLITE_TEXT) {
+                    bad.push_back({key, RowText(s, 2), "does not hold text"});
+                } else {
+                    values_.emplace(std::move(key), Column(s, 2));
+                }
                 break;
             default:
-                return badRow("has unknown type " + std::to_string(type));
+                bad.push_back({key, RowText(s, 2), "has unknown type " + std::to_string(type)});
         }
     }
     if (rc != SQLITE_DONE) return sqlFail(rc);
+    for (BadRow& b : bad) KeepDamagedRow(b.key, std::move(b.text), b.why);
     return OpenOutcome::Ok;
+}
+
+void Preferences::KeepDamagedRow(const std::string& key, std::string text, const std::string& why) {
+    // An earlier copy under the kept name is never written over.
+    std::string kept = KeptKey(key);
+    for (int n = 2; values_.count(kept) != 0; ++n) kept = KeptKey(key) + std::to_string(n);
+    values_.emplace(kept, std::move(text));
+    dirty_[kept] = true;
+    // The unreadable row goes; its text lives on under the kept name. (A kept name can itself
+    // be a bad row, replaced by the text of the row it keeps.)
+    if (values_.count(key) == 0) dirty_[key] = false;
+    damagedKeys_.push_back(key);
+    Report("row " + Quote(key) + " of " + Quote(path_) + " " + why +
+           "; it reads as absent and its text is kept in " + Quote(kept));
 }
 
 bool Preferences::MoveAside(const std::string& reason) {
@@ -312,32 +442,110 @@ bool Preferences::MoveAside(const std::string& reason) {
         target = WithSuffix(base, counter);
     }
 
-    std::error_code ec;
-    fs::rename(path_, target, ec);
-    if (ec) {
-        Report(Quote(path_) + " is damaged (" + reason + ") and could not be moved to " +
-               Quote(target) + " (" + ec.message() +
-               "); it is left untouched and the profile will not be saved this session");
-        return false;
-    }
-    movedAside_ = target;
-
-    // The journal belongs to the damaged file; left behind, it would be replayed into the fresh
-    // one.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path from = WithSuffix(path_, suffix);
-        if (!Taken(from)) continue;
-        fs::rename(from, WithSuffix(target, suffix), ec);
-        if (ec) {
-            Report(Quote(path_) + " is damaged (" + reason + "); moved it to " + Quote(target) +
-                   " but could not move " + Quote(from) + " (" + ec.message() +
-                   "); the profile will not be saved this session");
+    // The move takes three renames (the journal, its index, the file); a marker names the
+    // target first, so a start after a kill half-way finishes the move instead of pairing a
+    // fresh file with the damaged one's journal. The journal goes first: left behind, it would
+    // be replayed into the fresh file.
+    const fs::path marker = WithSuffix(path_, kMoveMarker);
+    {
+        std::FILE* f = std::fopen(marker.c_str(), "wb");
+        const bool written = f && std::fputs(target.c_str(), f) >= 0 && std::fflush(f) == 0 &&
+                             ::fsync(::fileno(f)) == 0;
+        if (f) std::fclose(f);
+        if (!written) {
+            std::error_code ignored;
+            fs::remove(marker, ignored);
+            Report(Quote(path_) + " is damaged (" + reason + ") and could not be moved aside (" +
+                   std::strerror(errno) +
+                   "); it is left untouched and the profile will not be saved this session");
             return false;
         }
     }
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        const fs::path from = WithSuffix(path_, suffix);
+        if (!Taken(from)) continue;
+        fs::rename(from, WithSuffix(target, suffix), ec);
+        if (ec) {
+            Report(Quote(path_) + " is damaged (" + reason + ") and could not be moved to " +
+                   Quote(target) + " (" + Quote(from) + ": " + ec.message() +
+                   "); the profile will not be saved this session");
+            return false;  // the marker stays: the next start finishes or retries the move
+        }
+    }
+    fs::remove(marker, ec);
+    movedAside_ = target;
 
     Report(Quote(path_) + " is damaged (" + reason + "); moved it to " + Quote(target) +
            "; starting with an empty profile");
+    return true;
+}
+
+// A move aside that a kill interrupted: what is still at the profile's name goes where the
+// marker says, before anything opens the file.
+void Preferences::FinishInterruptedMove() {
+    const fs::path marker = WithSuffix(path_, kMoveMarker);
+    if (!Taken(marker)) return;
+    std::ifstream in(marker, std::ios::binary);
+    std::string target((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::error_code ec;
+    // Only a sibling of the profile is a target this store could have written.
+    if (target.empty() || fs::path(target).parent_path() != path_.parent_path()) {
+        Report("ignored the unreadable marker " + Quote(marker) + " of an interrupted move");
+        fs::remove(marker, ec);
+        return;
+    }
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        const fs::path from = WithSuffix(path_, suffix);
+        const fs::path to = WithSuffix(fs::path(target), suffix);
+        if (!Taken(from) || Taken(to)) continue;
+        fs::rename(from, to, ec);
+        if (ec) {
+            Report("could not finish moving the damaged " + Quote(path_) + " to " + Quote(target) +
+                   " (" + ec.message() + ")");
+            return;
+        }
+    }
+    fs::remove(marker, ec);
+    movedAside_ = fs::path(target);
+    Report("finished moving the damaged " + Quote(path_) + " to " + Quote(target) +
+           " (the last session was stopped half-way)");
+}
+
+// Loads a profile that cannot be opened for writing from a private copy of the file and its
+// journal; the session then runs in memory.
+bool Preferences::LoadReadOnly(const std::string& why) {
+    static int copies = 0;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("streetline-profile-" + std::to_string(::getpid()) + "-" + std::to_string(copies++));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    const fs::path copy = dir / "profile.db";
+    bool ok = !ec;
+    for (const char* suffix : {"", "-wal"}) {
+        const fs::path from = WithSuffix(path_, suffix);
+        if (!ok || !Taken(from)) continue;
+        fs::copy_file(from, WithSuffix(copy, suffix), ec);
+        ok = !ec;
+    }
+    std::string problem;
+    const OpenOutcome outcome = ok ? OpenFile(copy, true, problem) : OpenOutcome::Failed;
+    CloseDb();
+    fs::remove_all(dir, ec);
+    if (outcome != OpenOutcome::Ok) {
+        values_.clear();
+        damagedKeys_.clear();
+        dirty_.clear();
+        return false;
+    }
+    // The rows a copy healed are not written anywhere; the next session sees them again.
+    dirty_.clear();
+    readOnly_ = true;
+    notSaved_ = why;
+    Report("cannot write " + Quote(path_) + " (" + why + "); read its " +
+           std::to_string(values_.size()) + " key(s), changes will not be saved this session");
     return true;
 }
 
@@ -385,6 +593,12 @@ void Preferences::SetInt(const std::string& key, int32_t value) {
     Put(key, value);
 }
 void Preferences::SetFloat(const std::string& key, float value) {
+    // SQLite keeps a NaN as NULL and a reader cannot use an infinite one: the key keeps its value.
+    if (!std::isfinite(value)) {
+        Report("refused to store " + std::to_string(value) + " under " + Quote(key) +
+               "; it keeps its value");
+        return;
+    }
     Put(key, value);
 }
 void Preferences::SetString(const std::string& key, const std::string& value) {
@@ -392,6 +606,7 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
 }
 
 void Preferences::Put(const std::string& key, PrefValue value) {
+    closed_ = false;
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (SameValue(it->second, value)) return;
@@ -407,7 +622,9 @@ bool Preferences::HasKey(const std::string& key) const {
 }
 
 void Preferences::DeleteKey(const std::string& key) {
-    if (values_.erase(key) != 0) MarkDirty(key);
+    if (values_.erase(key) == 0) return;
+    closed_ = false;
+    MarkDirty(key);
 }
 
 std::optional<PrefType> Preferences::TypeOf(const std::string& key) const {
@@ -451,9 +668,10 @@ bool Preferences::WriteDirty(std::string& error) {
 }
 
 void Preferences::Commit() {
-    if (dirty_.empty()) return;
+    if (dirty_.empty() || openTransactions_ > 0) return;
     if (!db_) {
         dirty_.clear();
+        ++commits_;
         return;
     }
     std::string error;
@@ -471,27 +689,29 @@ void Preferences::Commit() {
     }
     dirty_.clear();
     lastCommitError_.clear();
+    ++commits_;
 }
 
 void Preferences::Save() {
+    Commit();
+}
+
+void Preferences::Close() {
+    if (closed_) return;
+    closed_ = true;
     if (!db_) {
         Commit();
         return;
     }
+    // The one wait of the exit path, bounded: another process holding the lock longer costs
+    // the changes still pending (and says so), never a hang.
     sqlite3_busy_timeout(db_, kFlushBusyMs);
     Commit();
     sqlite3_busy_timeout(db_, kFrameBusyMs);
-}
-
-void Preferences::Close() {
-    Save();
-    if (!db_) return;
-    sqlite3_busy_timeout(db_, kFlushBusyMs);
     int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Report("could not checkpoint " + Quote(path_) + " (" + sqlite3_errmsg(db_) + ")");
     }
-    sqlite3_busy_timeout(db_, kFrameBusyMs);
 }
 
 fs::path Preferences::DefaultPath() {

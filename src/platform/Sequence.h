@@ -85,13 +85,17 @@ private:
 using SequencePromise = Sequence::promise_type;
 
 // Waits. Each sets the promise's wait state; the sequencer tests it once a frame.
+// The constructors let `WaitSeconds(s)` compile on compilers without C++20's parenthesised
+// aggregate initialisation (clang 14, which builds the fuzzers).
 struct WaitSeconds {
+    WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<SequencePromise> h) const;
     void await_resume() const noexcept {}
 };
 struct WaitRealSeconds {
+    WaitRealSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<SequencePromise> h) const;
@@ -103,12 +107,14 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 struct WaitUntil {
+    WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<SequencePromise> h);
     void await_resume() const noexcept {}
 };
 struct WaitWhile {
+    WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<SequencePromise> h);

@@ -140,6 +140,9 @@ void DailyClaim::Claim(bool doubled) {
         GetLog().Write("DailyClaim: today's claim is already made");
         return;
     }
+    // The unlock and the moves of the chain reach the file together: a kill in between must not
+    // leave an unlocked car with a claim still open (a second free car on the next start).
+    Preferences::Transaction claim(Prefs());
     const int day = ClaimDay();
     Show(DoubleDailyButton, false);
     Show(DailyClaimButton, false);

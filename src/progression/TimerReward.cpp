@@ -153,6 +153,8 @@ void TimerReward::ClaimCard() {
     if (!TimerCompleted) return;
     OWCarData* car = CurrentCar();
     if (!car) return;
+    // The card (or the unlock) and the move to the next car reach the file together.
+    Preferences::Transaction claim(Prefs());
     Show(MenuClaimTag, false);
     Show(GameClaimTag, false);
     if (ClaimedCards >= kCardsPerCar - 1) {

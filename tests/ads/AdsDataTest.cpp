@@ -10,6 +10,11 @@
 #include "ads/AdNetworks.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/ads/AdsSystem.h"
+#include "platform/vehicles/CarCatalog.h"
+#include "content/Scenes.h"
+#include <nlohmann/json.hpp>
+#include <cstdlib>
 
 namespace sl {
 namespace {
@@ -70,6 +75,37 @@ TEST(AdsData, ABrokenFileOrValueLogsOneLineAndKeepsTheDefaults) {
     Log log;
     content::LoadAdsData("/nonexistent/ads.json", log);
     EXPECT_TRUE(log.Contains("Ads: cannot read /nonexistent/ads.json"));
+}
+
+// The settings of data/ads.json hold in every scene with ads, also in a world started straight
+// in the open world (tests, scripts, the demo), which never passes the loading scene.
+TEST(AdsData, AWorldStartedInTheOpenWorldUsesTheFilesNetworks) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("streetline-ads-data-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(DataDirectory()))
+        if (e.path().filename() != "ads.json") fs::create_symlink(e.path(), dir / e.path().filename());
+    std::ifstream shipped(fs::path(DataDirectory()) / "ads.json");
+    nlohmann::json ads = nlohmann::json::parse(shipped);
+    for (auto& [name, network] : ads["networks"].items()) network["fillRate"] = 0.0;
+    std::ofstream(dir / "ads.json") << ads.dump();
+    const char* old = std::getenv("STREETLINE_DATA");
+    const std::string saved = old ? old : "";
+    ::setenv("STREETLINE_DATA", dir.c_str(), 1);
+    {
+        World world(1);
+        content::RegisterScenes(world);
+        ASSERT_TRUE(world.Scenes().Load("OpenWorld"));
+        world.Step(1.0f / 64.0f);
+        EXPECT_EQ(GetAds(world).Network("AdMob").settings.fillRate, 0.0f);
+        EXPECT_EQ(GetAds(world).Network("Yandex").settings.fillRate, 0.0f);
+    }
+    if (old)
+        ::setenv("STREETLINE_DATA", saved.c_str(), 1);
+    else
+        ::unsetenv("STREETLINE_DATA");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -257,7 +258,10 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/garage/scripts/garage_shop.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/app/scripts/splash.script", "Splash", 1, false, {}},
         {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/damaged_profile.script", "OpenWorld", 1, false, {}},
     };
+    // The damaged profile's card: a file that is not a database.
+    std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());
         const auto faults =

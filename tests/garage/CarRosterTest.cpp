@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/vehicles/CarCatalog.h"
 
 namespace sl {
 namespace {
@@ -144,9 +145,16 @@ TEST(CarRoster, UnreadableFileGivesAnEmptyRoster) {
         EXPECT_EQ(CarRoster::Parse(text, log).Count(), 0u) << text;
         EXPECT_EQ(log.Lines().size(), 1u) << text;
     }
-    Log log;
-    EXPECT_EQ(CarRoster::LoadFile("/nonexistent/cars.json", log).Count(), 0u);
-    EXPECT_TRUE(log.Contains("cannot open"));
+    // Files that cannot be read at all: one line each, never an abort or a read that never ends.
+    for (const char* path : {"/nonexistent/cars.json", "/tmp", "/dev/zero"}) {
+        Log log;
+        EXPECT_EQ(CarRoster::LoadFile(path, log).Count(), 0u) << path;
+        EXPECT_EQ(log.Lines().size(), 1u) << path;
+        EXPECT_TRUE(log.Contains(std::string("cannot read ") + path)) << path;
+        const CarCatalog catalog = CarCatalog::LoadFile(path);
+        EXPECT_TRUE(catalog.Cars().empty()) << path;
+        EXPECT_NE(catalog.Error().find(std::string("cannot read ") + path), std::string::npos) << catalog.Error();
+    }
 }
 
 }  // namespace

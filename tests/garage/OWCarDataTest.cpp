@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <set>
+#include <variant>
 
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -281,6 +282,48 @@ TEST(CarRecord, OutOfRangeCosmeticIndexReadsAsAuthoredAndIsNotWrittenBack) {
         if (bad) {
             EXPECT_TRUE(log.Contains("out of range"));
         }
+    }
+}
+
+// The numbers the car model drives with are checked against the car's own: a top speed of
+// two billion leaves the car unable to move, a nitro divisor of 0 divides by it. A damaged one
+// reads as the car's value with one line; an upgraded one is kept.
+TEST(CarRecord, StoredPerformanceOutsideTheCarsRangeReadsAsTheCarsValue) {
+    using Field = std::variant<int32_t OWCarData::*, float OWCarData::*>;
+    const struct {
+        const char* key;
+        float stored;
+        Field field;
+        float expected;
+    } cases[] = {
+        {"Vexa_MaxSpeed", 2147483647.0f, &OWCarData::MaxSpeed, 232},
+        {"Vexa_MaxSpeed", 0, &OWCarData::MaxSpeed, 232},
+        {"Vexa_MaxSpeed", 307, &OWCarData::MaxSpeed, 307},  // five turbo steps
+        {"Vexa_MaxEngineTorque", -50, &OWCarData::MaxEngineTorque, 410},
+        {"Vexa_MaxEngineTorque", 660, &OWCarData::MaxEngineTorque, 660},
+        {"Vexa_TractionValue", 1e30f, &OWCarData::TractionValue, 0.3f},
+        {"Vexa_TractionValue", -0.1f, &OWCarData::TractionValue, 0.3f},
+        {"Vexa_TractionValue", 0.6f, &OWCarData::TractionValue, 0.6f},
+        {"Vexa_NosSpeed", 0, &OWCarData::NosSpeed, 2.2f},
+        {"Vexa_NosSpeed", 1.2f, &OWCarData::NosSpeed, 1.2f},
+        {"Vexa_NosUpgradeTime", -1, &OWCarData::NosUpgradeTime, 7.0f},
+        {"Vexa_NosUpgradeTime", 2, &OWCarData::NosUpgradeTime, 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
+        Preferences prefs;
+        Log log;
+        OWCarData d = Authored();
+        d.SaveCarData(prefs);
+        if (std::holds_alternative<int32_t OWCarData::*>(c.field)) {
+            prefs.SetInt(c.key, static_cast<int32_t>(c.stored));
+        } else {
+            prefs.SetFloat(c.key, c.stored);
+        }
+        d.LoadCarData(prefs, log);
+        const float got = std::visit([&](auto f) { return static_cast<float>(d.*f); }, c.field);
+        EXPECT_FLOAT_EQ(got, c.expected);
+        EXPECT_EQ(log.Lines().size(), c.stored == c.expected ? 0u : 1u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -71,7 +72,7 @@ void Sql(const fs::path& p, const char* sql) {
     sqlite3_close(db);
 }
 
-// Floats compare by bits, so -0.0 and NaN must come back exactly.
+// Floats compare by bits, so -0.0 must come back exactly.
 bool SameValue(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
@@ -184,8 +185,6 @@ TEST_F(PreferencesFile, ValuesSurviveReopenExactly) {
         {"float.negzero", -0.0f},
         {"float.denormal", std::numeric_limits<float>::denorm_min()},
         {"float.max", std::numeric_limits<float>::max()},
-        {"float.inf", -std::numeric_limits<float>::infinity()},
-        {"float.nan", std::numeric_limits<float>::quiet_NaN()},
         {"float.integral", 7.0f},
         {"str.empty", std::string()},
         {"str.nul", std::string("a\0b", 3)},
@@ -530,27 +529,30 @@ const std::vector<DamageCase>& DamageCases() {
          [](const fs::path& p) {
              Sql(p, "CREATE VIEW kv AS SELECT 'name' AS key, 2 AS type, 'Ana' AS value;");
          }},
-        {"a row of unknown type",
+        {"a trigger that empties kv",
          [](const fs::path& p) {
              Sql(p,
                  "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
                  "WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES('name', 2, 'Ana'), ('odd', 9, 1);");
+                 "INSERT INTO kv VALUES('name', 2, 'Ana');"
+                 "CREATE TRIGGER wipe AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
          }},
-        {"an int row holding text",
+        {"a view beside kv",
          [](const fs::path& p) {
              Sql(p,
                  "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
                  "WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES('laps', 0, 'three');");
+                 "CREATE VIEW names AS SELECT key FROM kv;");
          }},
-        {"an int row out of 32-bit range",
+        {"an extra table beside kv",
          [](const fs::path& p) {
              Sql(p,
                  "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) "
                  "WITHOUT ROWID;"
-                 "INSERT INTO kv VALUES('laps', 0, 4294967296);");
+                 "CREATE TABLE notes(text);");
          }},
+        {"an empty file", [](const fs::path& p) { WriteBytes(p, ""); }},
+        {"a one-byte file", [](const fs::path& p) { WriteBytes(p, "x"); }},
         {"another program's database",
          [](const fs::path& p) { Sql(p, "CREATE TABLE scores(name TEXT, points INTEGER);"); }},
         {"a profile with a trashed page",
@@ -610,6 +612,283 @@ TEST_F(PreferencesFile, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
         EXPECT_EQ(reopened.GetString("name"), "fresh");
         EXPECT_EQ(log.Lines().size(), 1u);
     }
+}
+
+// One row that does not hold its type's value costs that row only: it reads as absent, one
+// line names it, its text is kept under "<key>_Unreadable", the row is gone from the file, and
+// every other key loads.
+TEST_F(PreferencesFile, OneBadRowOfEachKindKeepsEveryOtherKey) {
+    const struct {
+        const char* key;
+        const char* row;   // the rest of the row: type, value
+        std::string kept;  // the text kept for it
+    } rows[] = {
+        {"Money", "0, 5000000000", "5000000000"},
+        {"Gold", "0, 'lots'", "lots"},
+        {"Level", "0, 2.5", "2.5"},
+        {"Rook_TractionValue", "1, NULL", "NULL"},
+        {"Vol", "1, 'loud'", "loud"},
+        {"Sensitivity", "1, 1e300", "1.0000000000000001e+300"},
+        {"PlayerName", "2, 42", "42"},
+        {"Controls", "2, x'00ff'", std::string("\0\xff", 2)},
+        {"Quality", "7, 'High'", "High"},
+        {"LangID", "'int', 1", "1"},
+    };
+    {
+        Preferences p(file_, nullptr);
+        p.SetInt("SelectedIndex", 3);
+        p.SetFloat("Rook_MaxSpeed", 190.0f);
+        p.SetString("FirstTime", "Yes");
+        p.SetString("Money_Unreadable", "kept from an earlier session");
+    }
+    for (const auto& r : rows) {
+        const std::string sql = std::string("INSERT INTO kv VALUES('") + r.key + "', " + r.row + ")";
+        Sql(file_, sql.c_str());
+    }
+    // A key that is not text is ignored and left alone.
+    Sql(file_, "INSERT INTO kv VALUES(x'4b', 0, 1)");
+
+    Log log;
+    {
+        Preferences p(file_, &log);
+        EXPECT_FALSE(p.MovedAside().has_value());
+        EXPECT_EQ(p.GetInt("SelectedIndex"), 3);
+        EXPECT_EQ(p.GetFloat("Rook_MaxSpeed"), 190.0f);
+        EXPECT_EQ(p.GetString("FirstTime"), "Yes");
+        EXPECT_EQ(p.GetString("Money_Unreadable"), "kept from an earlier session");
+        EXPECT_EQ(p.DamagedKeys().size(), std::size(rows));
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.key);
+            EXPECT_FALSE(p.HasKey(r.key));
+            EXPECT_EQ(p.GetFloat(r.key, 0.5f), 0.5f);
+            const std::string kept = std::string(r.key) == "Money" ? "Money_Unreadable2"
+                                                                   : Preferences::KeptKey(r.key);
+            EXPECT_EQ(p.GetString(kept), r.kept);
+            EXPECT_EQ(log.Count("'" + std::string(r.key) + "'"), 1u);
+            EXPECT_EQ(log.Count("'" + kept + "'"), 1u);
+        }
+        EXPECT_EQ(log.Lines().size(), std::size(rows) + 1);  // and the key that is not text
+    }
+    // The next start finds a clean profile with the kept texts.
+    log.Clear();
+    Preferences again(file_, &log);
+    EXPECT_EQ(log.Lines().size(), 1u) << log.Lines().front();  // the key that is not text
+    EXPECT_TRUE(again.DamagedKeys().empty());
+    EXPECT_EQ(again.GetString("Quality_Unreadable"), "High");
+    EXPECT_EQ(again.GetInt("SelectedIndex"), 3);
+}
+
+TEST_F(PreferencesFile, FloatsAreFiniteOrNotStored) {
+    Log log;
+    Preferences p(file_, &log);
+    p.SetFloat("speed", 2.0f);
+    p.SetFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    p.SetFloat("grip", -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(p.GetFloat("speed"), 2.0f);
+    EXPECT_FALSE(p.HasKey("grip"));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A kill between the renames of a damaged file and its journal: the next start finishes the
+// move, so the fresh profile never meets the old journal and nothing vanishes unlogged.
+TEST_F(PreferencesFile, AMoveAsideStoppedHalfWayIsFinishedAtTheNextStart) {
+    const fs::path target = file_.string() + ".corrupt-20260101-000000";
+    WriteBytes(target.string() + "-wal", "the damaged file's journal");  // already moved
+    WriteBytes(file_, Garbage(4096, 7));                                   // not yet
+    const std::string damaged = ReadBytes(file_);
+    WriteBytes(file_.string() + ".moving-aside", target.string());
+
+    Log log;
+    {
+        Preferences p(file_, &log);
+        ASSERT_TRUE(p.MovedAside().has_value());
+        EXPECT_EQ(*p.MovedAside(), target);
+        EXPECT_TRUE(p.IsPersistent());
+        EXPECT_TRUE(p.All().empty());
+        p.SetInt("fresh", 1);
+    }
+    ExpectSameBytes(target, damaged);
+    EXPECT_EQ(ReadBytes(target.string() + "-wal"), "the damaged file's journal");
+    EXPECT_FALSE(fs::exists(file_.string() + ".moving-aside"));
+    EXPECT_EQ(log.Count("finished moving"), 1u);
+    EXPECT_EQ(Preferences(file_, nullptr).GetInt("fresh"), 1);
+}
+
+// A file left by a killed session gets the full integrity check: keys out of order, which the
+// quick check passes, are found and the file is kept aside. A cleanly closed one keeps the
+// quick check.
+TEST_F(PreferencesFile, AnUncleanlyClosedFileGetsTheFullCheck) {
+    for (const bool unclean : {false, true}) {
+        SCOPED_TRACE(unclean ? "left by a kill" : "closed cleanly");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Sql(file_,
+            "CREATE TABLE kv(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO kv VALUES('B', 0, 1), ('a', 0, 2), ('C', 0, 3), ('b', 0, 4);"
+            "PRAGMA writable_schema=ON;"
+            "UPDATE sqlite_schema SET sql = replace(sql, 'key TEXT PRIMARY KEY', "
+            "'key TEXT COLLATE NOCASE PRIMARY KEY') WHERE name = 'kv';");
+        if (unclean) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sqlite3* db = nullptr;
+                sqlite3_open(file_.c_str(), &db);
+                sqlite3_exec(db, "PRAGMA journal_mode=WAL; INSERT INTO kv VALUES('zz', 0, 5);",
+                             nullptr, nullptr, nullptr);
+                _exit(0);  // no close: the journal stays full
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_GT(fs::file_size(file_.string() + "-wal"), 0u);
+        }
+        Log log;
+        Preferences p(file_, &log);
+        EXPECT_EQ(p.MovedAside().has_value(), unclean);
+        if (unclean) {
+            EXPECT_EQ(log.Count("PRIMARY KEY order"), 1u);
+        }
+    }
+}
+
+// A journal left beside the profile by another database (a copied folder, a restored backup):
+// what it would replay is not a profile, so the file and the journal go aside together and a
+// fresh profile starts, instead of the journal growing and failing every checkpoint.
+TEST_F(PreferencesFile, AStrayJournalIsKeptAsideWithTheFile) {
+    {
+        Preferences p(file_, nullptr);
+        p.SetInt("Money", 10);
+    }
+    const fs::path other = dir_ / "other.db";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(other.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE scores(x); INSERT INTO scores VALUES(1);",
+                     nullptr, nullptr, nullptr);
+        _exit(0);  // the journal stays full
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string stray = ReadBytes(other.string() + "-wal");
+    ASSERT_FALSE(stray.empty());
+    WriteBytes(file_.string() + "-wal", stray);
+
+    Log log;
+    {
+        Preferences p(file_, &log);
+        ASSERT_TRUE(p.MovedAside().has_value());
+        ExpectSameBytes(p.MovedAside()->string() + "-wal", stray);
+        EXPECT_TRUE(p.All().empty());
+        p.SetInt("fresh", 1);
+        p.Close();
+    }
+    EXPECT_EQ(log.Count("could not checkpoint"), 0u);
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal") && fs::file_size(file_.string() + "-wal") > 0);
+    EXPECT_EQ(Preferences(file_, nullptr).GetInt("fresh"), 1);
+}
+
+// Another process holding the profile's lock for good: the profile is read from a copy, says
+// it is read-only and why, and the file is left as it was.
+TEST_F(PreferencesFile, ALockedProfileLoadsReadOnly) {
+    {
+        Preferences p(file_, nullptr);
+        p.SetInt("Money", 1200);
+        p.SetString("PlayerName", "Ana");
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "INSERT OR REPLACE INTO kv VALUES('Gold', 0, 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Log log;
+    {
+        Preferences p(file_, &log);
+        EXPECT_FALSE(p.IsPersistent());
+        EXPECT_TRUE(p.IsReadOnly());
+        EXPECT_FALSE(p.NotSavedReason().empty());
+        EXPECT_FALSE(p.MovedAside().has_value());
+        EXPECT_EQ(p.GetInt("Money"), 1200);
+        EXPECT_EQ(p.GetString("PlayerName"), "Ana");
+        EXPECT_FALSE(p.HasKey("Gold"));  // not committed by its writer
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("will not be saved"), std::string::npos) << log.Lines()[0];
+        p.SetInt("Money", 1);
+    }
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    Preferences after(file_, nullptr);
+    EXPECT_EQ(after.GetInt("Money"), 1200);
+}
+
+// Save() on a locked store returns at once; the next frame's commit writes what it could not.
+TEST_F(PreferencesFile, SaveNeverWaitsForALock) {
+    Log log;
+    Preferences p(file_, &log);
+    p.SetInt("kept", 1);
+    p.Save();
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    p.SetInt("kept", 2);
+    const auto start = std::chrono::steady_clock::now();
+    p.Save();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::milliseconds(500));  // it used to wait a whole second
+    EXPECT_EQ(p.PendingCount(), 1u);
+    ASSERT_EQ(sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(blocker);
+    p.Commit();
+    EXPECT_EQ(p.PendingCount(), 0u);
+    EXPECT_EQ(Preferences(file_, nullptr).GetInt("kept"), 2);
+}
+
+// Writes grouped in a transaction reach the file together: a Save() inside (a record's own
+// flush) waits for the group's end.
+TEST_F(PreferencesFile, ATransactionCommitsItsWritesTogether) {
+    Preferences p(file_, nullptr);
+    {
+        Preferences::Transaction claim(p);
+        p.SetInt("Rook_Locked", 0);
+        p.Save();
+        {
+            Preferences::Transaction inner(p);
+            p.SetInt("ClaimID", 0);
+        }
+        p.Commit();
+        EXPECT_EQ(Preferences(file_, nullptr).HasKey("Rook_Locked"), false);
+        p.SetInt("LastClaimDay", 6);
+    }
+    EXPECT_EQ(p.PendingCount(), 0u);
+    Preferences reopened(file_, nullptr);
+    EXPECT_TRUE(reopened.HasKey("Rook_Locked"));
+    EXPECT_TRUE(reopened.HasKey("ClaimID"));
+    EXPECT_EQ(reopened.GetInt("LastClaimDay"), 6);
+}
+
+// Quitting closes the store more than once (the world, then the store's own end): one
+// checkpoint failure is one line.
+TEST_F(PreferencesFile, CloseTwiceWritesAndReportsOnce) {
+    Log log;
+    {
+        Preferences p(file_, &log);
+        p.SetInt("x", 1);
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &reader), SQLITE_OK);
+        p.Commit();
+        // A reader in the middle of a read keeps the journal from being emptied.
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM kv;", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        p.Close();
+        p.Close();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+    }
+    EXPECT_LE(log.Count("could not checkpoint"), 1u);
+    EXPECT_EQ(Preferences(file_, nullptr).GetInt("x"), 1);
 }
 
 TEST_F(PreferencesFile, RepeatedDamageNeverOverwritesAnEarlierCopy) {

@@ -101,7 +101,11 @@ TEST_F(DailyClaimScene, DaySixGivesTheNextFreeCarNotOneAlreadyOwnedThenPaysGold)
     // The car is claimed plainly: no double is offered for it.
     ASSERT_TRUE(Click(Day(6)));
     EXPECT_FALSE(Live("DoubleDailyButton"));
+    const uint64_t commits = Prefs().CommitCount();
     ASSERT_TRUE(Click("DailyClaimButton"));
+    // The unlock and the chain's moves in one commit: a kill between two would leave the car
+    // unlocked and the claim open, a second free car on the next start.
+    EXPECT_EQ(Prefs().CommitCount(), commits + 1);
     EXPECT_FALSE(car(first).locked);
     EXPECT_EQ(Prefs().GetInt(keys::CurrentFreeCar), second);
     EXPECT_EQ(Prefs().GetInt(keys::ClaimID), 0);

@@ -85,7 +85,11 @@ TEST_F(TimerCards, FourClaimsWinTheTimerCarAndTheNextCarsFirstCardRunsAtOnce) {
         EXPECT_EQ(timer.MenuTextLabel->GetVisibleText(), "00:00:00");
         EXPECT_TRUE(Live("MenuTimerButton/ClaimTag"));
         EXPECT_EQ(States()[static_cast<size_t>(claim - 1)], 'T');
-        ClaimRunningCard();
+        const uint64_t commits = Prefs().CommitCount();
+        ASSERT_TRUE(Click("CardsScreen/Card" + std::to_string(timer.ClaimedCards)));
+        // The card, or the unlock with the move to the next car, in one commit.
+        EXPECT_EQ(Prefs().CommitCount(), commits + 1);
+        Frames(2);
         EXPECT_FALSE(Live("MenuTimerButton/ClaimTag"));
         first.LoadCarData(W());
         if (claim < 4) {

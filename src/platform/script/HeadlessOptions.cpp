@@ -64,6 +64,9 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string>& args) {
                    a == "--frames") {
             if (!hasValue) return fail(a + " needs a value");
             const std::string& v = value();
+            // An empty path would quietly mean the default one (the player's own profile).
+            if (v.empty() && (a == "--script" || a == "--profile"))
+                return fail(a + " needs a path, not an empty one");
             if (a == "--script") {
                 o.script = v;
             } else if (a == "--profile") {

@@ -1,6 +1,8 @@
 #include "platform/script/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -101,16 +103,36 @@ bool ScriptRunner::Load(std::string_view text) {
 }
 
 bool ScriptRunner::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto unreadable = [&](const std::string& why) {
         lines_.clear();
         loaded_ = false;
         exitCode_ = kMalformed;
         failedLine_ = 0;
-        Report(err_, 0, "cannot read " + path.string());
+        Report(err_, 0, "cannot read " + path.string() + ": " + why);
         return false;
+    };
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return unreadable("no such file");
+    if (ec) return unreadable(ec.message());
+    if (std::filesystem::is_directory(status)) return unreadable("it is a folder");
+    // Read in pieces up to the cap, so a pipe works and a device that never ends does not
+    // grow until memory runs out.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return unreadable(std::error_code(errno, std::generic_category()).message());
+    std::string text;
+    char buf[16384];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (text.size() + n > kMaxScriptBytes) {
+            std::fclose(f);
+            return unreadable("more than the " + std::to_string(kMaxScriptBytes) + " bytes a script may have");
+        }
+        text.append(buf, n);
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return unreadable("the read failed");
     return Load(text);
 }
 

@@ -87,8 +87,10 @@ public:
     // Parses the script and checks every line. False when a line is malformed; each such line
     // has been reported and ExitCode() is kMalformed. Nothing runs.
     bool Load(std::string_view text);
-    // Reads the file and loads it; an unreadable file is malformed (line 0).
+    // Reads the file and loads it; an unreadable file (missing, a folder, longer than the cap)
+    // is malformed (line 0).
     bool LoadFile(const std::filesystem::path& path);
+    static constexpr size_t kMaxScriptBytes = 1u << 20;
 
     // Runs the loaded script to its end or its first failure, then commits the store.
     // Returns the exit code (also kept in ExitCode()).

@@ -21,7 +21,7 @@ struct ObjectNameIndex {
     bool built = false;
     uint64_t version = 0;
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName;
-    const std::vector<GameObject*> none;
+    const std::vector<GameObject*> none{};
 
     const std::vector<GameObject*>& Named(std::string_view name) const {
         const auto it = byName.find(name);

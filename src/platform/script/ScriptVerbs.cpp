@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <random>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <variant>
 
@@ -11,6 +13,8 @@
 #include "platform/input/Input.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/script/ScriptTargets.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UIQuery.h"
 
 namespace sl {
 
@@ -322,6 +326,22 @@ void ScriptRunner::RegisterBuiltins() {
             return R::Done();
         },
         CheckName);
+
+    // poke: clicks one live control that responds, picked at random (soak runs); nothing when
+    // there is none. Its own generator, so the game's random numbers stay as they were.
+    RegisterCommand(
+        "poke",
+        [rng = std::mt19937(20260101)](World& w, const std::string&, bool) mutable {
+            std::vector<Selectable*> live;
+            for (Selectable* s : UIQuery::LiveClickables(w))
+                if (s->IsInteractable()) live.push_back(s);
+            if (live.empty()) return R::Done();
+            Selectable* pick = live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
+            const std::string path = pick->GetGameObject().Path();
+            UIQuery::Click(*pick);
+            return ScriptResult{ScriptResult::Kind::Done, "poked " + path};
+        },
+        [](const std::string& a) { return a.empty() ? std::string() : "poke takes no argument"; });
 
     RegisterCommand(
         "type",

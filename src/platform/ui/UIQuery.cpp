@@ -71,6 +71,10 @@ bool HasOperation(const Clickable& e, std::string_view op) {
 
 }  // namespace
 
+std::vector<Selectable*> LiveClickables(const World& world) {
+    return Clickables(world, [](const GameObject&, const Clickable&) { return true; });
+}
+
 std::vector<Selectable*> FindClickablesByName(const World& world, std::string_view name) {
     return Clickables(world,
                       [&](const GameObject& o, const Clickable&) { return o.GetName() == name; });

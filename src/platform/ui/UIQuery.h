@@ -26,6 +26,8 @@ std::vector<Selectable*> FindClickablesByPath(const World& world, std::string_vi
 std::vector<Selectable*> FindClickablesByOperation(const World& world, std::string_view op);
 // By name, path or operation; each clickable listed once.
 std::vector<Selectable*> FindClickables(const World& world, std::string_view key);
+// Every live clickable, in creation order.
+std::vector<Selectable*> LiveClickables(const World& world);
 // Live input fields by object name or path.
 std::vector<InputField*> FindInputFields(const World& world, std::string_view key);
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DataFile.h"
+#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -199,15 +201,16 @@ CarCatalog CarCatalog::Parse(std::string_view text) {
 }
 
 CarCatalog CarCatalog::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    // The shared reader refuses folders, devices and oversized files; its one line becomes the
+    // catalogue's error.
+    Log lines;
+    const std::optional<std::string> text = ReadDataText(path, lines, "cars", "");
+    if (!text) {
         CarCatalog c;
-        c.error_ = "cars: cannot read " + path;
+        c.error_ = lines.Lines().empty() ? "cars: cannot read " + path : lines.Lines().front();
         return c;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    CarCatalog c = Parse(ss.str());
+    CarCatalog c = Parse(*text);
     if (!c.error_.empty()) c.error_ += " (" + path + ")";
     return c;
 }

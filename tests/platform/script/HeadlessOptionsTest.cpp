@@ -66,6 +66,8 @@ TEST(HeadlessOptions, UsageErrorsSayWhatIsWrong) {
         {{"--headless", "--seed", "-3"}, "--seed needs a whole number"},
         {{"--headless", "--frames", "1.5"}, "--frames needs a whole number"},
         {{"--headless", "--fast"}, "unknown option '--fast'"},
+        {{"--headless", "--profile", ""}, "--profile needs a path, not an empty one"},
+        {{"--headless", "--script", ""}, "--script needs a path"},
         {{"--headless", "--demo", "--script", "a"}, "exclude each other"},
         {{"--headless", "--demo", "--scene", "Boot"}, "--demo runs its own scene"},
         {{"--headless", "--script", "a", "--frames", "3"}, "--frames runs without a script"},

@@ -201,10 +201,54 @@ TEST(ScriptRunner, EveryMalformedLineIsReportedAndTheFirstNamed) {
 }
 
 TEST(ScriptRunner, UnreadableFileIsMalformed) {
+    const auto big = std::filesystem::temp_directory_path() / ("streetline-big-" + std::to_string(::getpid()) + ".script");
+    {
+        std::ofstream out(big);
+        for (size_t i = 0; i * 8 <= ScriptRunner::kMaxScriptBytes; ++i) out << "frames 1\n";
+    }
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {"/nonexistent/streetline.script", "no such file"},
+        {std::filesystem::temp_directory_path().string(), "it is a folder"},
+        {"/dev/zero", "bytes a script may have"},  // never ends
+        {big.string(), "bytes a script may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Stage s;
+        EXPECT_FALSE(s.runner.LoadFile(c.path));
+        EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed);
+        EXPECT_NE(s.Messages().find("cannot read " + c.path + ": "), std::string::npos) << s.Messages();
+        EXPECT_NE(s.Messages().find(c.why), std::string::npos) << s.Messages();
+    }
+    std::filesystem::remove(big);
+}
+
+// poke clicks live controls that respond, never a locked one, and says which.
+TEST(ScriptRunner, PokeClicksOnlyLiveControlsThatRespond) {
     Stage s;
-    EXPECT_FALSE(s.runner.LoadFile("/nonexistent/streetline.script"));
-    EXPECT_EQ(s.runner.ExitCode(), ScriptRunner::kMalformed);
-    EXPECT_NE(s.Messages().find("cannot read /nonexistent/streetline.script"), std::string::npos);
+    World& w = s.world;
+    w.BeginBuild();
+    GameObject& canvas = w.CreateObject("PokeCanvas");
+    int a = 0, b = 0, locked = 0;
+    AddButton(w, "A", canvas, "CountA", [&a] { ++a; });
+    AddButton(w, "B", canvas, "CountB", [&b] { ++b; });
+    AddButton(w, "NoTap", canvas, "CountLocked", [&locked] { ++locked; }).interactable = false;
+    w.EndBuild();
+    // Only the poke canvas: the stage's own menu is hidden, its quit button out of reach.
+    w.Find("Canvas")->SetActive(false);
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += "poke\n";
+    ASSERT_TRUE(s.runner.Load(script));
+    EXPECT_EQ(s.runner.Run(), 0);
+    EXPECT_EQ(a + b, 40);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_EQ(locked, 0);
+    EXPECT_NE(s.Messages().find("poked PokeCanvas/"), std::string::npos);
+    EXPECT_FALSE(s.runner.Load("poke twice"));
 }
 
 // ---- Time -----------------------------------------------------------------------------------
