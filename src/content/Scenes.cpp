@@ -6,6 +6,7 @@
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
 #include "content/RunwayScene.h"
+#include "content/DriftScene.h"
 #include "content/TestTrackScene.h"
 #include "platform/World.h"
 
@@ -22,6 +23,8 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("Runway", BuildRunwayScene);
     world.Scenes().Register("Track1", BuildRunwayScene);
     world.Scenes().Register("Loading", BuildCareerLoadingScene);
+    world.Scenes().Register("DriftRunway", BuildDriftRunwayScene);
+    world.Scenes().Register("DriftLondon", BuildDriftLondonScene);
 }
 
 }  // namespace sl::content

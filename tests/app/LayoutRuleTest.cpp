@@ -195,6 +195,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false},
         {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false},
         {kSource / "tests/career/runway.script", "Runway", 1, false},
+        {kSource / "tests/career/drift.script", "DriftRunway", 1, false},
     };
     for (const auto& r : runs) {
         SCOPED_TRACE(r.script.filename().string());
