@@ -78,8 +78,9 @@ void DriftRunner::Update() {
     in.driftTap = input.GetActionDown(InputAction::ShiftGear);
     in.driftHeld = input.GetActionHeld(InputAction::ShiftGear);
     in.pedalHeld = input.GetActionHeld(InputAction::Throttle);
-    in.resumeTap = resume_;
-    in.retryTap = retry_;
+    if (autopilot) in = autopilot->Decide(*run_);
+    in.resumeTap = in.resumeTap || resume_;
+    in.retryTap = in.retryTap || retry_;
     resume_ = retry_ = false;
     run_->Step(GetTime().unscaledDeltaTime, in);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "career/DriftPilot.h"
 #include "career/DriftRun.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -40,6 +41,8 @@ public:
     std::vector<std::array<Ref<Image>, 3>> BoardImages;  // per corner: entry, exit, score
     ObjectRef WinSprite, LoseSprite, FalseDrift, FalseStartUI, Prompt, Tutorial;
     std::vector<Ref<Image>> StripSegments;  // the current corner's zones, in course order
+
+    std::unique_ptr<DriftPilot> autopilot;  // set: the pilot drives instead of the input
 
     DriftRun* Run() { return run_.get(); }
 
