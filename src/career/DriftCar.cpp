@@ -54,8 +54,6 @@ int32_t RandomInt(uint64_t& state, int32_t lo, int32_t hiInclusive) {
 
 // ---- Rev meter ------------------------------------------------------------------------------
 
-void DriftRevMeter::Move(float degrees) { RPMNeedleRotation = std::max(0.0f, RPMNeedleRotation + degrees); }
-
 void DriftRevMeter::Paint(const MeterBands& bands, bool launchBands) {
     if (!judges) return;
     auto band = BandOf(Fill(), bands);
@@ -73,7 +71,6 @@ void DriftRevMeter::Paint(const MeterBands& bands, bool launchBands) {
 }
 
 void DriftRevMeter::Update(float dt) {
-    const float fill = Fill();
     auto bounce = [this] {
         isTriggered = true;
         if (!timeline) return;
@@ -83,26 +80,18 @@ void DriftRevMeter::Update(float dt) {
             timeline->After(0.02f, [this] { isAccel = true; }, 1);
         }, 1);
     };
+    NeedleMove move;
     if (!launched) {
-        if (isAccel && padelShift) {
-            if (fill < kLaunchCap) {
-                if (fill > kLaunchTrigger) bounce();
-                Move(MeterStartSpeed * dt);
-            }
-        } else if (fill > kRestFill) {
-            isTriggered = false;
-            Move(-MeterDownSpeed * dt);
-        }
-        Paint(kDriftLaunchBands, true);
-        return;
+        move = StepNeedle(RPMNeedleRotation, fill_diff, isAccel && padelShift, MeterStartSpeed, MeterDownSpeed,
+                          kLaunchCap, kLaunchTrigger, dt);
+        if (move == NeedleMove::Fall) isTriggered = false;
+    } else {
+        move = StepNeedle(RPMNeedleRotation, fill_diff, isAccel && !changingGear && !RaceEnded, MeterSpeed, MeterSpeed,
+                          kShiftCap, kShiftTrigger, dt);
     }
-    if (!isAccel || changingGear || RaceEnded) {
-        if (fill > kRestFill) Move(-MeterSpeed * dt);
-    } else if (fill < kShiftCap) {
-        if (fill > kShiftTrigger) bounce();
-        Move(MeterSpeed * dt);
-    }
-    Paint(kShiftBands, false);
+    if (move == NeedleMove::RiseOverTrigger) bounce();
+    if (launched) Paint(kShiftBands, false);
+    else Paint(kDriftLaunchBands, true);
 }
 
 void DriftRevMeter::ShiftSequence(int32_t gear) {

@@ -90,7 +90,6 @@ public:
     void AddPerfectPoints() { StylePoints += kPerfectPoints; }
 
 private:
-    void Move(float degrees);
     void Paint(const MeterBands& bands, bool launchBands);
     void ShiftSequence(int32_t gear);
     void Judge(bool launch);

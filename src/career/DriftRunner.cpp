@@ -10,6 +10,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "platform/media/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LocalizedText.h"
@@ -97,6 +98,8 @@ void DriftRunner::Update() {
     for (const ObjectRef& s : PlayerSmoke) Show(s, run_->player.smoke);
     for (const ObjectRef& s : EnemySmoke) Show(s, run_->enemy.smoke);
     Show(SpeedFx, run_->player.SpeedFx);
+    if (GameObject* e = EngineAudio.Get())
+        if (auto* src = e->GetComponent<AudioSource>()) src->mute = !run_->uiShown;
     PoseCamera();
     ShowHud();
 

@@ -31,7 +31,7 @@ public:
 
     ObjectRef PlayerCar, EnemyCar, Camera;  // the cars carry SplineFollowers
     std::vector<ObjectRef> PlayerSmoke, EnemySmoke, PlayerBody, EnemyBody;
-    ObjectRef SpeedFx;
+    ObjectRef SpeedFx, EngineAudio;
     // HUD.
     ObjectRef HandbrakeButton, PedalButton, DriftButton, DriftPedal, TrafficLight, HudGroup;
     Ref<Image> LightImage, RevFill, GaugeFill, DriftButtonImage, StripMarker;

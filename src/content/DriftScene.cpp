@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "career/DriftRunner.h"
+#include "career/Qz_CarAudio.h"
 #include "career/GameManager.h"
+#include "content/SceneBlocks.h"
 #include "content/UiKit.h"
 #include "platform/DataFile.h"
 #include "platform/Localization.h"
@@ -18,6 +20,7 @@
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/input/OnScreenButton.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/vehicles/Camera.h"
@@ -92,21 +95,6 @@ DriftData ReadDrift(World& world, const std::string& scene) {
     return d;
 }
 
-std::shared_ptr<Material> Paint(const char* name, const Color& c) {
-    auto m = std::make_shared<Material>(name);
-    m->SetColor("_Color", c);
-    return m;
-}
-
-GameObject& Block(World& w, const std::string& name, GameObject* parent, const Vec3& at, const Vec3& size,
-                  const std::shared_ptr<Material>& m, float yaw = 0) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.GetTransform().SetLocalPosition(at);
-    if (yaw != 0) o.GetTransform().SetLocalEulerAngles({0, yaw, 0});
-    o.AddComponent<MeshRenderer>(Shape::Box, size, m);
-    return o;
-}
-
 // ---- [Course] -------------------------------------------------------------------------------
 
 struct Pose {
@@ -155,22 +143,22 @@ void BuildCourse(World& w, const DriftCourse& c, const std::vector<Pose>& line, 
     Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
     for (const Pose& q : line) lo = glm::min(lo, q.p), hi = glm::max(hi, q.p);
     const Vec3 mid = (lo + hi) * 0.5f;
-    Block(w, "Ground", &course, {mid.x, -0.5f, mid.z}, {hi.x - lo.x + 300, 1, hi.z - lo.z + 300}, Paint("Ground", d.ground));
-    auto tarmac = Paint("Tarmac", d.road);
-    auto white = Paint("Paint", {0.95f, 0.95f, 0.95f, 1});
+    SceneBlock(w, "Ground", &course, {mid.x, -0.5f, mid.z}, {hi.x - lo.x + 300, 1, hi.z - lo.z + 300}, SceneMaterial("Ground", d.ground));
+    auto tarmac = SceneMaterial("Tarmac", d.road);
+    auto white = SceneMaterial("Paint", {0.95f, 0.95f, 0.95f, 1});
     const float step = 8.0f;
     const size_t every = static_cast<size_t>(std::max(1.0f, step / 4.0f));
     for (size_t i = 0; i + every < line.size(); i += every) {
         const Vec3 a = line[i].p, b = line[i + every].p;
-        Block(w, "Road", &course, (a + b) * 0.5f + Vec3{0, 0.01f, 0}, {12, 0.02f, Distance(a, b) + 0.6f}, tarmac, line[i].heading);
+        SceneBlock(w, "Road", &course, (a + b) * 0.5f + Vec3{0, 0.01f, 0}, {12, 0.02f, Distance(a, b) + 0.6f}, tarmac, line[i].heading);
         if ((i / every) % 2 == 0)
-            Block(w, "Dash", &course, (a + b) * 0.5f + Vec3{0, 0.03f, 0}, {0.25f, 0.02f, 3}, white, line[i].heading);
+            SceneBlock(w, "Dash", &course, (a + b) * 0.5f + Vec3{0, 0.03f, 0}, {0.25f, 0.02f, 3}, white, line[i].heading);
     }
     // The zone marks: kerbs in the window's colour along both edges.
-    auto early = Paint("EarlyMark", {1, 0.78f, 0.1f, 1});
-    auto perfect = Paint("PerfectMark", {0.2f, 0.9f, 0.3f, 1});
-    auto late = Paint("LateMark", {0.95f, 0.2f, 0.15f, 1});
-    auto checks = Paint("Finish", {0.05f, 0.05f, 0.05f, 1});
+    auto early = SceneMaterial("EarlyMark", {1, 0.78f, 0.1f, 1});
+    auto perfect = SceneMaterial("PerfectMark", {0.2f, 0.9f, 0.3f, 1});
+    auto late = SceneMaterial("LateMark", {0.95f, 0.2f, 0.15f, 1});
+    auto checks = SceneMaterial("Finish", {0.05f, 0.05f, 0.05f, 1});
     auto at = [&](float units) -> const Pose& {
         const size_t i = std::min(line.size() - 1, static_cast<size_t>(units * unit / 4.0f));
         return line[i];
@@ -191,11 +179,11 @@ void BuildCourse(World& w, const DriftCourse& c, const std::vector<Pose>& line, 
         for (float u = z.from; u < z.to; u += 16.0f / unit * 0.25f) {
             const Pose& q = at(u);
             for (float side : {-6.4f, 6.4f})
-                Block(w, "Kerb", &course, q.p + RightOf(q.heading) * side + Vec3{0, 0.06f, 0}, {0.8f, 0.12f, 2.6f}, m, q.heading);
+                SceneBlock(w, "Kerb", &course, q.p + RightOf(q.heading) * side + Vec3{0, 0.06f, 0}, {0.8f, 0.12f, 2.6f}, m, q.heading);
         }
     }
     const Pose& end = at(c.length - c.zones.back().to + c.zones.back().from);
-    Block(w, "Gantry", &course, end.p + Vec3{0, 7, 0}, {16, 1, 1}, checks, end.heading);
+    SceneBlock(w, "Gantry", &course, end.p + Vec3{0, 7, 0}, {16, 1, 1}, checks, end.heading);
 }
 
 // ---- [Cars] ---------------------------------------------------------------------------------
@@ -205,6 +193,7 @@ struct CarParts {
     GameObject* body = nullptr;
     std::vector<ObjectRef> smoke;
     GameObject* fx = nullptr;
+    GameObject* engine = nullptr;
 };
 
 CarParts BuildCar(World& w, const std::string& name, const Color& colour, const std::vector<Pose>& line, float lateral,
@@ -216,16 +205,16 @@ CarParts BuildCar(World& w, const std::string& name, const Color& colour, const 
     for (const Pose& q : line) f.points.push_back(q.p + RightOf(q.heading) * lateral);
     f.applyRotation = true;
     GameObject& body = w.CreateObject("Body", &car);
-    Block(w, "Shell", &body, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f}, Paint("Body", colour));
-    Block(w, "Cabin", &body, {0, 1.3f, -0.3f}, {1.6f, 0.5f, 2.0f}, Paint("Glass", {0.1f, 0.12f, 0.16f, 1}));
-    auto rubber = Paint("Tyre", {0.05f, 0.05f, 0.05f, 1});
+    SceneBlock(w, "Shell", &body, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f}, SceneMaterial("Body", colour));
+    SceneBlock(w, "Cabin", &body, {0, 1.3f, -0.3f}, {1.6f, 0.5f, 2.0f}, SceneMaterial("Glass", {0.1f, 0.12f, 0.16f, 1}));
+    auto rubber = SceneMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
     for (float wx : {-0.95f, 0.95f})
         for (float wz : {-1.4f, 1.4f}) {
             GameObject& wheel = w.CreateObject("Wheel", &body);
             wheel.GetTransform().SetLocalPosition({wx, 0.36f, wz});
             wheel.AddComponent<MeshRenderer>(Shape::Wheel, Vec3(0.3f, 0.72f, 0.72f), rubber);
         }
-    auto smoke = Paint("Smoke", {0.85f, 0.85f, 0.88f, 0.55f});
+    auto smoke = SceneMaterial("Smoke", {0.85f, 0.85f, 0.88f, 0.55f});
     for (float sx : {-1.1f, 1.1f}) {
         GameObject& s = w.CreateObject("Smoke", &body);
         s.GetTransform().SetLocalPosition({sx * 0.8f, 0.35f, -2.9f});
@@ -233,9 +222,12 @@ CarParts BuildCar(World& w, const std::string& name, const Color& colour, const 
         s.SetActive(false);
         p.smoke.push_back(s.Ref());
     }
+    GameObject& engine = w.CreateObject("EngineAudio", &car);
+    engine.AddComponent<AudioSource>().mute = true;  // heard once the intro ends
+    p.engine = &engine;
     GameObject& fx = w.CreateObject("SpeedFx", &car);
     fx.GetTransform().SetLocalPosition({0, 0.45f, -2.6f});
-    fx.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.4f, 0.4f, 1.0f), Paint("Fx", {0.7f, 0.85f, 1, 0.5f}));
+    fx.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.4f, 0.4f, 1.0f), SceneMaterial("Fx", {0.7f, 0.85f, 1, 0.5f}));
     fx.SetActive(false);
     p.fx = &fx;
     p.root = &car;
@@ -243,19 +235,7 @@ CarParts BuildCar(World& w, const std::string& name, const Color& colour, const 
     return p;
 }
 
-// ---- [HUD] helpers --------------------------------------------------------------------------
-
-Image* Bar(const UiKit& ui, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-           const Color& fill) {
-    GameObject& track = ui.Element(name, parent, anchor, offset, size);
-    ui.Picture(track, "", kTrackColor).raycastTarget = false;
-    GameObject& f = ui.Fill("Fill", track);
-    Image& img = ui.Picture(f, "", fill);
-    img.raycastTarget = false;
-    img.fillMethod = FillMethod::Horizontal;
-    img.SetFillAmount(0);
-    return &img;
-}
+// ---- [Build] --------------------------------------------------------------------------------
 
 void BuildDrift(World& world, const std::string& scene) {
     DriftData d = ReadDrift(world, scene);
@@ -283,6 +263,10 @@ void BuildDrift(World& world, const std::string& scene) {
     runner.PlayerSmoke = player.smoke;
     runner.EnemySmoke = enemy.smoke;
     runner.SpeedFx = player.fx;
+    // The player's engine hums at the rev meter's pitch (the front end plays the source tagged
+    // "EngineAudio"); the opponent's stays silent.
+    player.engine->SetTag("EngineAudio");
+    runner.EngineAudio = player.engine;
 
     GameObject& camObj = world.CreateObject("MainCamera");
     camObj.AddComponent<Camera>().depth = 1;
@@ -308,7 +292,12 @@ void BuildDrift(World& world, const std::string& scene) {
         runner.BoardImages.push_back(row);
     }
     GameObject& meterObj = ui.Element("RevMeter", hud, {0.5f, 1}, {0, -40}, {700, 70});
-    runner.RevFill = Bar(ui, "RevBar", meterObj, {0.5f, 0.5f}, {-60, 0}, {560, 40}, Color{0.6f, 0.6f, 0.62f, 1});
+    Image* revFill = nullptr;
+    HudBar(ui, "RevBar", meterObj, {0.5f, 0.5f}, {-60, 0}, {560, 40}, Color{0.6f, 0.6f, 0.62f, 1}, &revFill);
+    runner.RevFill = revFill;
+    auto& note = logic.AddComponent<Qz_CarAudio>();
+    note.EngineSource = player.engine->GetComponent<AudioSource>();
+    note.GasFill = revFill;
     ui.Label("GearCaption", meterObj, {.term = "DriftGear", .anchor = {1, 0.5f}, .offset = {-20, 18}, .size = {100, 30}, .fontSize = 22});
     runner.GearLabel = &ui.Label("GearLabel", meterObj, {.text = "1", .anchor = {1, 0.5f}, .offset = {-20, -14}, .size = {100, 40}, .fontSize = 36, .color = kHighlightColor});
     runner.TimerLabel = &ui.Label("TimerLabel", hud, {.text = "00:00:0", .anchor = {1, 1}, .offset = {-40, -30}, .size = {260, 70}, .fontSize = 48});
@@ -344,7 +333,9 @@ void BuildDrift(World& world, const std::string& scene) {
 
     // The gauge, shown while drifting.
     GameObject& gauge = ui.Element("DriftGauge", canvas, {0.5f, 0}, {0, 140}, {620, 130}, false);
-    runner.GaugeFill = Bar(ui, "GaugeBar", gauge, {0.5f, 0}, {0, 10}, {600, 44}, earlyC);
+    Image* gaugeFill = nullptr;
+    HudBar(ui, "GaugeBar", gauge, {0.5f, 0}, {0, 10}, {600, 44}, earlyC, &gaugeFill);
+    runner.GaugeFill = gaugeFill;
     ui.Picture("Band", gauge, {.anchor = {0, 0}, .offset = {10 + 600 * 0.54f, 58}, .size = {600 * (0.71f - 0.54f), 8}, .color = perfectC, .raycastTarget = false});
     runner.GaugePoints = &ui.Label("GaugePoints", gauge, {.text = "0.00", .anchor = {0.5f, 1}, .offset = {0, -18}, .size = {200, 40}, .fontSize = 34});
     runner.GaugeObj = &gauge;
