@@ -241,10 +241,11 @@ void BuildDrift(World& world, const std::string& scene) {
     DriftData d = ReadDrift(world, scene);
     GameManager& gm = GetGameManager(world);
     if (gm.GameType.empty()) {
+        // Opened straight from the command line: run it as a career drift mission would.
         gm.GameType = "Mission";
+        gm.isDrift = true;
         world.GetLog().Write(scene + ": no career launcher set the game type; racing as a Mission");
     }
-    gm.isDrift = true;
     GameObject& logic = world.CreateObject("DriftRun");
     auto& runner = logic.AddComponent<DriftRunner>();
     runner.setup = d.setup;
