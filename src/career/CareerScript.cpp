@@ -3,7 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "career/DriftPilot.h"
+#include "career/DriftRunner.h"
 #include "career/GameManager.h"
+#include "platform/World.h"
+#include "profile/ProfileKeys.h"
 #include "platform/script/ScriptRunner.h"
 
 namespace sl {
@@ -35,6 +39,39 @@ void RegisterCareerScriptCommands(ScriptRunner& runner) {
             if (key.empty()) return std::string("career needs KEY VALUE");
             return CheckCareerSetting(key, value);
         });
+}
+
+AutopilotModes WithDriftRuns(AutopilotModes modes) {
+    auto it = modes.find("mission");
+    ScriptCommand missions = it == modes.end() ? ScriptCommand{} : it->second.run;
+    ScriptValidator validate = it == modes.end() ? ScriptValidator{} : it->second.validate;
+    auto state = std::make_shared<std::string>();  // the scene of the run being played
+    modes["mission"] = AutopilotMode{
+        [missions, state](World& world, const std::string& args, bool first) {
+            DriftRunner* runner = world.FindComponent<DriftRunner>();
+            if (first && !runner) {
+                if (missions) return missions(world, args, first);
+                return ScriptResult::Failed("autopilot mission: no mission here");
+            }
+            if (first) {
+                *state = world.Scenes().ActiveName();
+                runner->autopilot = std::make_unique<DriftPilot>(DriftStyle::Perfect);
+                world.GetLog().Write("Autopilot: drift run in " + *state + " started");
+                return ScriptResult::Again();
+            }
+            if (state->empty()) return missions ? missions(world, args, first) : ScriptResult::Done();
+            if (runner && world.Scenes().ActiveName() == *state) {
+                if (!runner->Run()->failed || !runner->Run()->promptShown) return ScriptResult::Again();
+            }
+            const DriftRun* run = runner ? runner->Run() : nullptr;
+            const bool won = world.Prefs().GetString(keys::WinStatus) == "Win";
+            const char* how = run && run->failed ? "failed" : won ? "won" : "lost";
+            world.GetLog().Write(std::string("Autopilot: drift run ") + how + "; autopilot off");
+            state->clear();
+            return ScriptResult::Done();
+        },
+        validate};
+    return modes;
 }
 
 }  // namespace sl

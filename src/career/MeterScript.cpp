@@ -55,43 +55,29 @@ std::optional<Verdict> MeterScript::CurrentVerdict() const {
     return fill ? JudgeColour(fill->color, FillColors) : std::nullopt;
 }
 
-void MeterScript::MoveNeedle(float degrees) {
-    RPMNeedleRotation = std::max(0.0f, RPMNeedleRotation + degrees);  // rests at fill 0.25
-    PoseNeedle(Needle.Get(), GasFill.Get(), RPMNeedleRotation, fill_diff);
-}
-
 void MeterScript::Update() {
     if (currentGear == 5 && !gearsEnd_) {
         if (Qz_ShiftGear* b = GearButton.Get()) b->Notclicable = true;
         gearsEnd_ = true;
     }
     const float dt = GetTime().deltaTime;
-    const float fill = Fill();
     auto bounce = [this] {
         isTriggered = true;
         if (bounces_.size() >= kBouncesKept) bounces_.erase(bounces_.begin());
         bounces_.push_back(StartSequence(LimiterBounce()));
     };
+    NeedleMove move;
     if (!launched) {
-        if (isAccel && padelShift) {
-            if (fill < kLaunchCap) {
-                if (fill > kLaunchTrigger) bounce();
-                MoveNeedle(MeterStartSpeed_ * dt);
-            }
-        } else if (fill > kRestFill) {
-            isTriggered = false;
-            MoveNeedle(-MeterDownSpeed_ * dt);
-        }
-        PaintBands(GasFill.Get(), Top_Glow.Get(), kLaunchBands, FillColors);
-        return;
+        move = StepNeedle(RPMNeedleRotation, fill_diff, isAccel && padelShift, MeterStartSpeed_, MeterDownSpeed_,
+                          kLaunchCap, kLaunchTrigger, dt);
+        if (move == NeedleMove::Fall) isTriggered = false;
+    } else {
+        move = StepNeedle(RPMNeedleRotation, fill_diff, isAccel && !changingGear && !RaceEnded, MeterSpeed, MeterSpeed,
+                          kShiftCap, kShiftTrigger, dt);
     }
-    if (!isAccel || changingGear || RaceEnded) {
-        if (fill > kRestFill) MoveNeedle(-MeterSpeed * dt);
-    } else if (fill < kShiftCap) {
-        if (fill > kShiftTrigger) bounce();
-        MoveNeedle(MeterSpeed * dt);
-    }
-    PaintBands(GasFill.Get(), Top_Glow.Get(), kShiftBands, FillColors);
+    if (move == NeedleMove::RiseOverTrigger) bounce();
+    PoseNeedle(Needle.Get(), GasFill.Get(), RPMNeedleRotation, fill_diff);
+    PaintBands(GasFill.Get(), Top_Glow.Get(), launched ? kShiftBands : kLaunchBands, FillColors);
 }
 
 Sequence MeterScript::LimiterBounce() {

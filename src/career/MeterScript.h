@@ -68,7 +68,6 @@ public:
     Qz_DragCarController* Player() const;
 
 private:
-    void MoveNeedle(float degrees);
     void Judge(bool launch);
     Sequence ShowJudgement(int32_t shown, bool points, float hold);
     Sequence LimiterBounce();

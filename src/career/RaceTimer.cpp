@@ -39,9 +39,13 @@ void RaceTimer::StopTimer() {
     const bool ran = start && TimeMiliSec > 0;
     start = false;
     if (!ran || !GetGameManager(GetWorld()).FromCareer()) return;
-    Preferences& prefs = Prefs();
-    if (prefs.HasKey(keys::MissionTime) && prefs.GetInt(keys::MissionTime) <= TimeMiliSec) return;
-    prefs.SetInt(keys::MissionTime, TimeMiliSec);
+    RecordBestTime(Prefs(), TimeMiliSec);
+}
+
+void RaceTimer::RecordBestTime(Preferences& prefs, int32_t ms) {
+    if (ms <= 0) return;
+    if (prefs.HasKey(keys::MissionTime) && prefs.GetInt(keys::MissionTime) <= ms) return;
+    prefs.SetInt(keys::MissionTime, ms);
     prefs.Save();
 }
 

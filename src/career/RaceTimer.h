@@ -12,6 +12,7 @@
 
 namespace sl {
 
+class Preferences;
 class Text;
 
 class RaceTimer : public Component {
@@ -27,6 +28,8 @@ public:
 
     // The label's text for t seconds.
     static std::string Format(float t);
+    // Keeps ms in "MissionTime" when it beats the stored time (or none is stored).
+    static void RecordBestTime(Preferences& prefs, int32_t ms);
 
 private:
     float starttime_ = 0.0f;

@@ -1,5 +1,7 @@
 #include "career/RevMeter.h"
 
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
@@ -20,6 +22,19 @@ std::optional<Verdict> JudgeColour(const Color& c, const BandColours& colours) {
         if (dr * dr + dg * dg + db * db + da * da < 1e-10f) return static_cast<Verdict>(i);
     }
     return std::nullopt;
+}
+
+NeedleMove StepNeedle(float& angle, float fillDiff, bool driven, float up, float down, float cap, float trigger,
+                      float dt) {
+    const float fill = NeedleFill(angle, fillDiff);
+    if (driven) {
+        if (fill >= cap) return NeedleMove::Hold;
+        angle = std::max(0.0f, angle + up * dt);
+        return fill > trigger ? NeedleMove::RiseOverTrigger : NeedleMove::Rise;
+    }
+    if (fill <= kRestFill) return NeedleMove::Rest;
+    angle = std::max(0.0f, angle - down * dt);
+    return NeedleMove::Fall;
 }
 
 void PoseNeedle(GameObject* needle, Image* fill, float angle, float fillDiff) {

@@ -41,6 +41,12 @@ inline float NeedleAngle(float fill, float fillDiff) { return (fill - kRestFill)
 std::optional<Verdict> BandOf(float fill, const MeterBands& bands);
 std::optional<Verdict> JudgeColour(const Color& fillColour, const BandColours& colours);
 
+// One frame of a needle: driven, it climbs at `up` degrees a second below the cap fill and holds
+// at it; not driven, it falls at `down` to the rest fill. The angle never goes below 0.
+enum class NeedleMove { Rest, Rise, RiseOverTrigger, Hold, Fall };
+NeedleMove StepNeedle(float& angle, float fillDiff, bool driven, float up, float down, float cap, float trigger,
+                      float dt);
+
 // Turns the needle and sets the fill for an angle; either may be missing.
 void PoseNeedle(GameObject* needle, Image* fill, float angle, float fillDiff);
 

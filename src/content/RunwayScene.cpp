@@ -30,6 +30,7 @@
 #include "career/Starter.h"
 #include "career/loadingJS.h"
 #include "content/DragCameraShots.h"
+#include "content/SceneBlocks.h"
 #include "content/UiKit.h"
 #include "platform/DataFile.h"
 #include "platform/Localization.h"
@@ -126,42 +127,28 @@ RunwayData ReadRunway(World& world) {
     return d;
 }
 
-std::shared_ptr<Material> Paint(const char* name, const Color& c) {
-    auto m = std::make_shared<Material>(name);
-    m->SetColor("_Color", c);
-    return m;
-}
-
-GameObject& Block(World& w, const std::string& name, GameObject* parent, const Vec3& at, const Vec3& size,
-                  const std::shared_ptr<Material>& m) {
-    GameObject& o = w.CreateObject(name, parent);
-    o.GetTransform().SetLocalPosition(at);
-    o.AddComponent<MeshRenderer>(Shape::Box, size, m);
-    return o;
-}
-
 // ---- [Strip] --------------------------------------------------------------------------------
 
 GameObject& BuildStrip(World& w, float length) {
     GameObject& strip = w.CreateObject("Strip");
     const float total = length + 260;
-    Block(w, "Ground", &strip, {0, -0.5f, total / 2 - 60}, {60, 1, total}, Paint("Grass", {0.2f, 0.35f, 0.18f, 1}));
-    Block(w, "Tarmac", &strip, {0, 0.01f, total / 2 - 60}, {14, 0.02f, total}, Paint("Tarmac", {0.2f, 0.2f, 0.22f, 1}));
-    auto white = Paint("Paint", {0.95f, 0.95f, 0.95f, 1});
+    SceneBlock(w, "Ground", &strip, {0, -0.5f, total / 2 - 60}, {60, 1, total}, SceneMaterial("Grass", {0.2f, 0.35f, 0.18f, 1}));
+    SceneBlock(w, "Tarmac", &strip, {0, 0.01f, total / 2 - 60}, {14, 0.02f, total}, SceneMaterial("Tarmac", {0.2f, 0.2f, 0.22f, 1}));
+    auto white = SceneMaterial("Paint", {0.95f, 0.95f, 0.95f, 1});
     for (float z = -50; z < length + 190; z += 12)
-        Block(w, "LaneDash", &strip, {0, 0.03f, z}, {0.25f, 0.02f, 5}, white);
-    Block(w, "StartLine", &strip, {0, 0.03f, 3}, {14, 0.02f, 0.8f}, white);
-    auto checks = Paint("Finish", {0.05f, 0.05f, 0.05f, 1});
+        SceneBlock(w, "LaneDash", &strip, {0, 0.03f, z}, {0.25f, 0.02f, 5}, white);
+    SceneBlock(w, "StartLine", &strip, {0, 0.03f, 3}, {14, 0.02f, 0.8f}, white);
+    auto checks = SceneMaterial("Finish", {0.05f, 0.05f, 0.05f, 1});
     for (int i = 0; i < 14; ++i)
-        Block(w, "FinishCheck", &strip, {-6.5f + float(i), 0.03f, length + (i % 2 ? 0.5f : -0.5f)}, {1, 0.02f, 1}, checks);
-    auto wall = Paint("Barrier", {0.75f, 0.75f, 0.72f, 1});
-    auto pole = Paint("Pole", {0.9f, 0.75f, 0.2f, 1});
+        SceneBlock(w, "FinishCheck", &strip, {-6.5f + float(i), 0.03f, length + (i % 2 ? 0.5f : -0.5f)}, {1, 0.02f, 1}, checks);
+    auto wall = SceneMaterial("Barrier", {0.75f, 0.75f, 0.72f, 1});
+    auto pole = SceneMaterial("Pole", {0.9f, 0.75f, 0.2f, 1});
     for (float side : {-1.0f, 1.0f}) {
-        Block(w, "Barrier", &strip, {side * 8, 0.5f, total / 2 - 60}, {0.5f, 1, total}, wall);
-        for (float z = -40; z < length + 180; z += 40) Block(w, "Pole", &strip, {side * 9, 3, z}, {0.3f, 6, 0.3f}, pole);
+        SceneBlock(w, "Barrier", &strip, {side * 8, 0.5f, total / 2 - 60}, {0.5f, 1, total}, wall);
+        for (float z = -40; z < length + 180; z += 40) SceneBlock(w, "Pole", &strip, {side * 9, 3, z}, {0.3f, 6, 0.3f}, pole);
     }
     // The gantry over the finish, seen from the start.
-    Block(w, "Gantry", &strip, {0, 7, length}, {16, 1, 1}, checks);
+    SceneBlock(w, "Gantry", &strip, {0, 7, length}, {16, 1, 1}, checks);
     return strip;
 }
 
@@ -192,15 +179,15 @@ CarParts BuildCarBody(World& w, const std::string& name, const Color& color, flo
     hit.SetTag(colliderTag);
     hit.GetTransform().SetLocalPosition({0, 0.8f, 0});
     hit.AddComponent<BoxCollider>(Vec3(1.9f, 1.2f, 4.2f));
-    GameObject& body = Block(w, "Body", &car, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f}, Paint("Body", color));
-    Block(w, "Cabin", &body, {0, 0.55f, -0.3f}, {1.6f, 0.5f, 2.0f}, Paint("Glass", {0.1f, 0.12f, 0.16f, 1}));
+    GameObject& body = SceneBlock(w, "Body", &car, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f}, SceneMaterial("Body", color));
+    SceneBlock(w, "Cabin", &body, {0, 0.55f, -0.3f}, {1.6f, 0.5f, 2.0f}, SceneMaterial("Glass", {0.1f, 0.12f, 0.16f, 1}));
     auto& bodyAnim = body.AddComponent<Animation>();
     bodyAnim.playAutomatically = false;
     bodyAnim.AddClip("CarShift", 0.4f);
     bodyAnim.AddClip("CarBrake", 0.6f);
     bodyAnim.AddClip("CarStart", 0.3f);
     p.body = &body;
-    auto rubber = Paint("Tyre", {0.05f, 0.05f, 0.05f, 1});
+    auto rubber = SceneMaterial("Tyre", {0.05f, 0.05f, 0.05f, 1});
     int i = 0;
     for (float wx : {-0.95f, 0.95f}) {
         for (float wz : {-1.4f, 1.4f}) {
@@ -219,21 +206,6 @@ CarParts BuildCarBody(World& w, const std::string& name, const Color& color, flo
     car.AddComponent<AudioSource>();  // the gear sound
     p.root = &car;
     return p;
-}
-
-// ---- [HUD] helpers --------------------------------------------------------------------------
-
-GameObject& Bar(const UiKit& ui, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                const Color& fill, Image** fillOut) {
-    GameObject& track = ui.Element(name, parent, anchor, offset, size);
-    ui.Picture(track, "", kTrackColor).raycastTarget = false;
-    GameObject& f = ui.Fill("Fill", track);
-    Image& img = ui.Picture(f, "", fill);
-    img.raycastTarget = false;
-    img.fillMethod = FillMethod::Horizontal;
-    img.SetFillAmount(0);
-    *fillOut = &img;
-    return track;
 }
 
 }  // namespace
@@ -302,13 +274,13 @@ void BuildRunwayScene(World& world) {
         c.FinisObj = &finishPoint;
         GameObject& fx = world.CreateObject("SpeedFx", p.root);
         fx.GetTransform().SetLocalPosition({0, 0.4f, -2.6f});
-        fx.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.5f, 0.5f, 1.2f), Paint("Fx", {0.7f, 0.85f, 1, 0.5f}));
+        fx.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.5f, 0.5f, 1.2f), SceneMaterial("Fx", {0.7f, 0.85f, 1, 0.5f}));
         fx.SetActive(false);
         c.SpeedFx = &fx;
         for (float side : {-0.5f, 0.5f}) {
             GameObject& flame = world.CreateObject("NosFlame", p.root);
             flame.GetTransform().SetLocalPosition({side, 0.45f, -2.4f});
-            flame.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.25f, 0.25f, 0.9f), Paint("Flame", {0.3f, 0.6f, 1, 1}));
+            flame.AddComponent<MeshRenderer>(Shape::Cone, Vec3(0.25f, 0.25f, 0.9f), SceneMaterial("Flame", {0.3f, 0.6f, 1, 1}));
             flame.SetActive(false);
             c.NosEffect.push_back(flame.Ref());
         }
@@ -351,7 +323,7 @@ void BuildRunwayScene(World& world) {
                                                     .color = Color{1, 1, 1, 1}, .raycastTarget = false, .active = false});
     meter.Top_Glow = &glow;
     Image* revFill = nullptr;
-    GameObject& revBar = Bar(ui, "RevBar", meterObj, {0.5f, 0}, {0, 30}, {900, 70}, Color{0.6f, 0.6f, 0.62f, 1}, &revFill);
+    GameObject& revBar = HudBar(ui, "RevBar", meterObj, {0.5f, 0}, {0, 30}, {900, 70}, Color{0.6f, 0.6f, 0.62f, 1}, &revFill);
     meter.GasFill = revFill;
     auto zone = [&](const char* name, const MeterBands& b, bool active) {
         GameObject& z = ui.Element(name, revBar, {0, 0}, {0, 0}, {0, 0}, active);
@@ -407,7 +379,7 @@ void BuildRunwayScene(World& world) {
     nosObj.AddComponent<Animation>().AddClip("NosClick", 0.3f);
     auto& nos = nosObj.AddComponent<Qz_NosButton>();
     Image* nosFill = nullptr;
-    Bar(ui, "NosGauge", nosObj, {0.5f, 0}, {0, 12}, {260, 18}, Color{0.5f, 0.8f, 1, 1}, &nosFill);
+    HudBar(ui, "NosGauge", nosObj, {0.5f, 0}, {0, 12}, {260, 18}, Color{0.5f, 0.8f, 1, 1}, &nosFill);
     nosFill->SetFillAmount(d.nosFillDiff * d.nosRotation + 0.09f);
     nos.Fillbar = nosFill;
     nos.NeedleRotation = d.nosRotation;
@@ -421,8 +393,8 @@ void BuildRunwayScene(World& world) {
     ui.Label("RivalLabel", bars, {.term = "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
     Image* playerFill = nullptr;
     Image* enemyFill = nullptr;
-    Bar(ui, "PlayerBar", bars, {1, 1}, {0, -10}, {720, 30}, kActionColor, &playerFill);
-    Bar(ui, "EnemyBar", bars, {1, 1}, {0, -70}, {720, 30}, Color{0.4f, 0.6f, 1, 1}, &enemyFill);
+    HudBar(ui, "PlayerBar", bars, {1, 1}, {0, -10}, {720, 30}, kActionColor, &playerFill);
+    HudBar(ui, "EnemyBar", bars, {1, 1}, {0, -70}, {720, 30}, Color{0.4f, 0.6f, 1, 1}, &enemyFill);
     starter.PlayerFill = playerFill;
     starter.EnemyFill = enemyFill;
     Text& clock = ui.Label("TimerLabel", canvas, {.text = "00:00:00", .anchor = {1, 1}, .offset = {-40, -30}, .size = {300, 80}, .fontSize = 52, .active = false});

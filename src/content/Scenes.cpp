@@ -2,6 +2,7 @@
 
 #include "content/BootScene.h"
 #include "content/CityTrafficScene.h"
+#include "content/DriftScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
@@ -24,6 +25,8 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("Runway", BuildRunwayScene);
     world.Scenes().Register("Track1", BuildRunwayScene);
     world.Scenes().Register("Loading", BuildCareerLoadingScene);
+    world.Scenes().Register("DriftRunway", BuildDriftRunwayScene);
+    world.Scenes().Register("DriftLondon", BuildDriftLondonScene);
 }
 
 }  // namespace sl::content
