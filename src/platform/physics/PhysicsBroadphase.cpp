@@ -133,6 +133,17 @@ namespace sl::physics_detail {
 
 // ---- SteppedWorld ---------------------------------------------------------------------------
 
+SteppedWorld::SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                           btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world owns its island manager and frees it as it made it: aligned, placed.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    void* mem = btAlignedAlloc(sizeof(SteppedIslands), 16);
+    m_islandManager = new (mem) SteppedIslands(*this);
+    m_ownsIslandManager = true;
+}
+
 void SteppedWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     dirty_ = true;
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -163,8 +174,14 @@ const std::vector<btCollisionObject*>& SteppedWorld::Waking() {
         waking_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
-            // A static collider that is no body: asleep from its registration, never woken.
-            if (o->isStaticObject() && !btRigidBody::upcast(o)) continue;
+            // A static collider that is no body: asleep from its registration, never woken,
+            // and never in an island (see SteppedIslands).
+            if (o->isStaticObject() && !btRigidBody::upcast(o)) {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+                o->setHitFraction(btScalar(1));
+                continue;
+            }
             waking_.push_back(o);
         }
         dirty_ = false;
@@ -191,6 +208,44 @@ void SteppedWorld::saveKinematicState(btScalar timeStep) {
         btRigidBody* body = btRigidBody::upcast(o);
         if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
             body->saveKinematicState(timeStep);
+    }
+}
+
+// ---- SteppedIslands -------------------------------------------------------------------------
+
+void SteppedIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    if (world_.allObjects) {
+        btSimulationIslandManager::updateActivationState(world, dispatcher);
+        return;
+    }
+    int index = 0;
+    for (btCollisionObject* o : world_.Waking()) {
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void SteppedIslands::storeIslandActivationState(btCollisionWorld* world) {
+    if (world_.allObjects) {
+        btSimulationIslandManager::storeIslandActivationState(world);
+        return;
+    }
+    btUnionFind& islands = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* o : world_.Waking()) {
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(islands.find(index));
+            // The element's place in the world's array, which the island walks index.
+            islands.getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
     }
 }
 

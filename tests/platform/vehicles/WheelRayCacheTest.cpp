@@ -1,7 +1,8 @@
 // Wheel rays answered from each car's cache of the static world around it, pair searches from
 // each body's near fixed leaves and step walks over the objects that can be awake drive the cars
-// exactly as walks of Bullet's whole tree and of every object: over speed bumps, past a parked
-// car that is hit and wakes, and after the bumps are moved under the caches.
+// exactly as walks of Bullet's whole tree and of every object (the island manager's among them):
+// over speed bumps, past a parked car that is hit and wakes, after the bumps are moved under the
+// caches and after more are added.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -62,6 +63,15 @@ Outcome Drive(bool caches) {
     Car(world, "Parked", pts[n / 3 + 1] + Vec3(0, 0.5f, 0), pts[n / 3 + 2]);
     for (int step = 0; step < 1500; ++step) {
         if (step == 700) bumps.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+        if (step == 900) {
+            // New static colliders join the world while cars are awake on it.
+            for (size_t i = 0; i < n; i += 6) {
+                GameObject& b = world.CreateObject("LateBump" + std::to_string(i), &bumps);
+                b.GetTransform().SetPositionAndRotation(
+                    pts[i] + Vec3(0, 0.03f, 0), LookRotation(pts[(i + 1) % n] - pts[i]));
+                b.AddComponent<BoxCollider>(Vec3(14.0f, 0.12f, 1.5f));
+            }
+        }
         world.Step(0.02f);
     }
     Outcome out;

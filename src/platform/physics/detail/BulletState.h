@@ -2,6 +2,7 @@
 // The Bullet side of the physics. Engine-internal: only physics and vehicle sources include
 // this header; game code never sees Bullet.
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -210,14 +211,16 @@ private:
 };
 
 // Bullet's dynamics world, except that its walks over every collision object each step (re-boxing
-// the awake ones, saving the kinematic ones' states) take only the objects that can be awake:
-// bodies and moving triggers, in the world's own order. Static colliders are put to sleep as
-// Physics adds them and Bullet wakes no static object, so the walks make the same calls in the
-// same order while a city of thousands of colliders costs nothing a step. The list is taken
-// again, from one walk of them all, after an object comes or goes.
+// the awake ones, saving the kinematic ones' states, the island manager's numbering and its
+// storing of island ids) take only the objects that can be awake: bodies and moving triggers, in
+// the world's own order. Static colliders are put to sleep as Physics adds them and Bullet wakes
+// no static object, so the walks make the same calls in the same order while a city of thousands
+// of colliders costs nothing a step. The list is taken again, from one walk of them all, after an
+// object comes or goes.
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                 btConstraintSolver* solver, btCollisionConfiguration* config);
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* o) override;
     void addRigidBody(btRigidBody* body) override;
@@ -227,11 +230,30 @@ public:
     void saveKinematicState(btScalar timeStep) override;
     bool allObjects = false;  // on: Bullet's own walks over every object
 
-private:
+    // The objects that can be awake, in the world's order.
     const std::vector<btCollisionObject*>& Waking();
+
+private:
     std::vector<btCollisionObject*> waking_;
     bool dirty_ = true;
     int count_ = -1;
+};
+
+// Bullet's island manager numbering and storing over SteppedWorld's waking objects only. Bullet
+// (with its static island optimisation, on in btUnionFind.h) gives union-find elements to the
+// objects that are neither static nor kinematic, in the world's order, and leaves every static or
+// kinematic one with island id -1 and companion id -2 and a hit fraction of 1; the static
+// colliders left out are given those values once, as the waking list is taken, and nothing in the
+// step writes them otherwise (the solver gives companion ids to bodies with mass or kinematic
+// ones only, and hit fractions change only in continuous collision passes, which we do not run).
+class SteppedIslands : public btSimulationIslandManager {
+public:
+    explicit SteppedIslands(SteppedWorld& world) : world_(world) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+    SteppedWorld& world_;
 };
 
 // The leaves of a tree touching a box, in the order of Bullet's own walks (ray tests, tree
