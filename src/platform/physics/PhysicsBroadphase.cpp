@@ -61,8 +61,17 @@ void NearBroadphase::Gather(Near& n, const btDbvtVolume& v) {
     LeavesTouching(m_sets[1], btDbvtVolume::FromMM(n.lo, n.hi), n.nodes);
 }
 
+btBroadphaseProxy* NearBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                               int shapeType, void* userPtr, int group, int mask,
+                                               btDispatcher* dispatcher) {
+    ++movingVersion_;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                         dispatcher);
+}
+
 void NearBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
                              const btVector3& aabbMax, btDispatcher* dispatcher) {
+    ++movingVersion_;
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     const bool wasFixed = proxy->stage == STAGECOUNT;
     if (wasFixed) ++fixedLeaves_;  // it leaves the fixed set for the moving one
@@ -109,6 +118,7 @@ void NearBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
 }
 
 void NearBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++movingVersion_;
     if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedLeaves_;
     near_.erase(proxy);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
@@ -117,12 +127,14 @@ void NearBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
 void NearBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The step's re-balancing pass runs while leaves are still to be re-balanced; then the
     // bodies resting since two steps move into the fixed set.
+    ++movingVersion_;
     if (m_fixedleft != 0) ++fixedShape_;
     if (m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedLeaves_;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void NearBroadphase::resetPool(btDispatcher* dispatcher) {
+    ++movingVersion_;
     ++fixedLeaves_;
     btDbvtBroadphase::resetPool(dispatcher);
 }

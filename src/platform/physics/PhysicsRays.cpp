@@ -122,9 +122,10 @@ struct LeafToCallback : btDbvt::ICollide {
 constexpr btScalar kNearReach = 6;
 constexpr btScalar kNearMargin = 1;
 
-bool Inside(const btVector3& lo, const btVector3& hi, const StaticRayCache& c) {
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& boxLo,
+            const btVector3& boxHi) {
     for (int i = 0; i < 3; ++i)
-        if (!(lo[i] >= c.lo[i] + kNearMargin && hi[i] <= c.hi[i] - kNearMargin)) return false;
+        if (!(lo[i] >= boxLo[i] + kNearMargin && hi[i] <= boxHi[i] - kNearMargin)) return false;
     return true;
 }
 
@@ -158,20 +159,37 @@ void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
         bp.rayTest(from, to, cb);
         return;
     }
-    thread_local btAlignedObjectArray<const btDbvtNode*> stack;
     LeafToCallback tester;
     tester.callback = &cb;
     const btVector3 zero(0, 0, 0);  // the ray's own box: none
     const btDbvt& moving = bp.m_sets[0];
-    moving.rayTestInternal(moving.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs,
-                           cb.m_lambda_max, zero, zero, stack, tester);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
+    const btVector3 reach(kNearReach, kNearReach, kNearReach);
+    // The moving set as the walk meets it, from the leaves round the car gathered at its first
+    // ray since the set last changed: the same leaves in the same order (a leaf the ray meets
+    // is in the box, and so is every node above it, and the gathering walk keeps the ray walk's
+    // stack order).
+    if (near->movingSet != &moving || near->movingVersion != bp.MovingVersion() ||
+        !Inside(lo, hi, near->movingLo, near->movingHi)) {
+        near->movingSet = &moving;
+        near->movingVersion = bp.MovingVersion();
+        near->movingLo = lo - reach;
+        near->movingHi = hi + reach;
+        LeavesTouching(moving, btDbvtVolume::FromMM(near->movingLo, near->movingHi),
+                       near->movingNodes);
+    }
+    for (const btDbvtNode* leaf : near->movingNodes) {
+        const btVector3 bounds[2] = {leaf->volume.Mins() - zero, leaf->volume.Maxs() - zero};
+        btScalar tmin = 1.f;
+        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.f,
+                       cb.m_lambda_max))
+            tester.Process(leaf);
+    }
     if (near->set != &fixed || near->leaves != fixed.m_leaves ||
-        near->leavesVersion != bp.FixedLeaves() || !Inside(lo, hi, *near))
-        Collect(*near, bp, lo - btVector3(kNearReach, kNearReach, kNearReach),
-                hi + btVector3(kNearReach, kNearReach, kNearReach));
+        near->leavesVersion != bp.FixedLeaves() || !Inside(lo, hi, near->lo, near->hi))
+        Collect(*near, bp, lo - reach, hi + reach);
     else if (near->opath != fixed.m_opath || near->shapeVersion != bp.FixedShape())
         near->orderStale = true;
     ++w.counters.nearRays;

@@ -188,9 +188,15 @@ public:
     // (which keeps its leaves but may change the order a walk meets them in).
     uint64_t FixedLeaves() const { return fixedLeaves_; }
     uint64_t FixedShape() const { return fixedShape_; }
+    // Moves on at every call that may change the moving set: a leaf made, moved or destroyed, a
+    // pass of pair finding and re-balancing.
+    uint64_t MovingVersion() const { return movingVersion_; }
     bool nearPairs = true;        // off: Bullet's own walk for every move
     uint64_t nearPairMoves = 0;   // moves answered from the near leaves
 
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -206,6 +212,7 @@ private:
     void Gather(Near& n, const btDbvtVolume& v);
     uint64_t fixedLeaves_ = 1;  // leaves in or out
     uint64_t fixedShape_ = 0;   // re-balancing passes
+    uint64_t movingVersion_ = 1;
     std::unordered_map<const btBroadphaseProxy*, Near> near_;
     std::vector<const btDbvtNode*> hits_;
 };
@@ -335,6 +342,12 @@ struct StaticRayCache {
     uint64_t shapeVersion = 0;
     bool orderStale = false;
     std::vector<const btDbvtNode*> nodes;
+    // The moving set's leaves round the car, gathered at its first ray of a step (the set moves
+    // every step) and kept for its other wheels while the set stays as it was.
+    const btDbvt* movingSet = nullptr;
+    uint64_t movingVersion = 0;
+    btVector3 movingLo{0, 0, 0}, movingHi{0, 0, 0};
+    std::vector<const btDbvtNode*> movingNodes;
 };
 
 void RayTestExact(WorldState& w, const btVector3& from, const btVector3& to,
