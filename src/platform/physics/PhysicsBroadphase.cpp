@@ -61,8 +61,17 @@ void NearBroadphase::Gather(Near& n, const btDbvtVolume& v) {
     LeavesTouching(m_sets[1], btDbvtVolume::FromMM(n.lo, n.hi), n.nodes);
 }
 
+btBroadphaseProxy* NearBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                               int shapeType, void* userPtr, int group, int mask,
+                                               btDispatcher* dispatcher) {
+    ++movingVersion_;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask,
+                                         dispatcher);
+}
+
 void NearBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
                              const btVector3& aabbMax, btDispatcher* dispatcher) {
+    ++movingVersion_;
     auto* proxy = static_cast<btDbvtProxy*>(absproxy);
     const bool wasFixed = proxy->stage == STAGECOUNT;
     if (wasFixed) ++fixedLeaves_;  // it leaves the fixed set for the moving one
@@ -109,6 +118,7 @@ void NearBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
 }
 
 void NearBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    ++movingVersion_;
     if (static_cast<btDbvtProxy*>(proxy)->stage == STAGECOUNT) ++fixedLeaves_;
     near_.erase(proxy);
     btDbvtBroadphase::destroyProxy(proxy, dispatcher);
@@ -117,12 +127,14 @@ void NearBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
 void NearBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     // The step's re-balancing pass runs while leaves are still to be re-balanced; then the
     // bodies resting since two steps move into the fixed set.
+    ++movingVersion_;
     if (m_fixedleft != 0) ++fixedShape_;
     if (m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT]) ++fixedLeaves_;
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
 void NearBroadphase::resetPool(btDispatcher* dispatcher) {
+    ++movingVersion_;
     ++fixedLeaves_;
     btDbvtBroadphase::resetPool(dispatcher);
 }
@@ -132,6 +144,17 @@ void NearBroadphase::resetPool(btDispatcher* dispatcher) {
 namespace sl::physics_detail {
 
 // ---- SteppedWorld ---------------------------------------------------------------------------
+
+SteppedWorld::SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                           btConstraintSolver* solver, btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world owns its island manager and frees it as it made it: aligned, placed.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    void* mem = btAlignedAlloc(sizeof(SteppedIslands), 16);
+    m_islandManager = new (mem) SteppedIslands(*this);
+    m_ownsIslandManager = true;
+}
 
 void SteppedWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     dirty_ = true;
@@ -163,8 +186,14 @@ const std::vector<btCollisionObject*>& SteppedWorld::Waking() {
         waking_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
-            // A static collider that is no body: asleep from its registration, never woken.
-            if (o->isStaticObject() && !btRigidBody::upcast(o)) continue;
+            // A static collider that is no body: asleep from its registration, never woken,
+            // and never in an island (see SteppedIslands).
+            if (o->isStaticObject() && !btRigidBody::upcast(o)) {
+                o->setIslandTag(-1);
+                o->setCompanionId(-2);
+                o->setHitFraction(btScalar(1));
+                continue;
+            }
             waking_.push_back(o);
         }
         dirty_ = false;
@@ -191,6 +220,44 @@ void SteppedWorld::saveKinematicState(btScalar timeStep) {
         btRigidBody* body = btRigidBody::upcast(o);
         if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
             body->saveKinematicState(timeStep);
+    }
+}
+
+// ---- SteppedIslands -------------------------------------------------------------------------
+
+void SteppedIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+    if (world_.allObjects) {
+        btSimulationIslandManager::updateActivationState(world, dispatcher);
+        return;
+    }
+    int index = 0;
+    for (btCollisionObject* o : world_.Waking()) {
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+}
+
+void SteppedIslands::storeIslandActivationState(btCollisionWorld* world) {
+    if (world_.allObjects) {
+        btSimulationIslandManager::storeIslandActivationState(world);
+        return;
+    }
+    btUnionFind& islands = getUnionFind();
+    int index = 0;
+    for (btCollisionObject* o : world_.Waking()) {
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(islands.find(index));
+            // The element's place in the world's array, which the island walks index.
+            islands.getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
     }
 }
 

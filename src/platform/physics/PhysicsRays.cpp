@@ -108,23 +108,15 @@ bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar hh, b
     return true;
 }
 
-// Hands a leaf's proxy to the callback, as Bullet's own broadphase ray test does.
-struct LeafToCallback : btDbvt::ICollide {
-    using btDbvt::ICollide::Process;
-    btBroadphaseRayCallback* callback = nullptr;
-    void Process(const btDbvtNode* leaf) override {
-        callback->process(static_cast<const btBroadphaseProxy*>(leaf->data));
-    }
-};
-
 // Around a car: the box holds the wheels with room to drive a few steps before it is rebuilt; a
 // ray must stay a metre inside it, far beyond any rounding of the tests.
 constexpr btScalar kNearReach = 6;
 constexpr btScalar kNearMargin = 1;
 
-bool Inside(const btVector3& lo, const btVector3& hi, const StaticRayCache& c) {
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& boxLo,
+            const btVector3& boxHi) {
     for (int i = 0; i < 3; ++i)
-        if (!(lo[i] >= c.lo[i] + kNearMargin && hi[i] <= c.hi[i] - kNearMargin)) return false;
+        if (!(lo[i] >= boxLo[i] + kNearMargin && hi[i] <= boxHi[i] - kNearMargin)) return false;
     return true;
 }
 
@@ -143,6 +135,19 @@ void Collect(StaticRayCache& c, const NearBroadphase& bp, const btVector3& lo, c
     LeavesTouching(set, btDbvtVolume::FromMM(lo, hi), c.nodes);
 }
 
+// Hands the callback the gathered leaves the ray meets, by the walk's own test on a leaf (with
+// the ray's own box: none), which every node above a leaf passes too.
+void RayMeetsLeaves(const std::vector<const btDbvtNode*>& leaves, const btVector3& from,
+                    btBroadphaseRayCallback& cb) {
+    for (const btDbvtNode* leaf : leaves) {
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1.f;
+        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.f,
+                       cb.m_lambda_max))
+            cb.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
+}
+
 // What btDbvtBroadphase::rayTest hands the callback, in its order: the moving set's leaves the
 // ray meets, then the fixed set's. Near a car that set's part comes from the car's cache. While
 // Bullet re-balances the fixed set the cached leaves stay right but their order may not: the
@@ -158,31 +163,32 @@ void Candidates(WorldState& w, const btVector3& from, const btVector3& to,
         bp.rayTest(from, to, cb);
         return;
     }
-    thread_local btAlignedObjectArray<const btDbvtNode*> stack;
-    LeafToCallback tester;
-    tester.callback = &cb;
-    const btVector3 zero(0, 0, 0);  // the ray's own box: none
     const btDbvt& moving = bp.m_sets[0];
-    moving.rayTestInternal(moving.m_root, from, to, cb.m_rayDirectionInverse, cb.m_signs,
-                           cb.m_lambda_max, zero, zero, stack, tester);
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
+    const btVector3 reach(kNearReach, kNearReach, kNearReach);
+    // The moving set as the walk meets it, from the leaves round the car gathered at its first
+    // ray since the set last changed: the same leaves in the same order (a leaf the ray meets
+    // is in the box, and so is every node above it, and the gathering walk keeps the ray walk's
+    // stack order).
+    if (near->movingSet != &moving || near->movingVersion != bp.MovingVersion() ||
+        !Inside(lo, hi, near->movingLo, near->movingHi)) {
+        near->movingSet = &moving;
+        near->movingVersion = bp.MovingVersion();
+        near->movingLo = lo - reach;
+        near->movingHi = hi + reach;
+        LeavesTouching(moving, btDbvtVolume::FromMM(near->movingLo, near->movingHi),
+                       near->movingNodes);
+    }
+    RayMeetsLeaves(near->movingNodes, from, cb);
     if (near->set != &fixed || near->leaves != fixed.m_leaves ||
-        near->leavesVersion != bp.FixedLeaves() || !Inside(lo, hi, *near))
-        Collect(*near, bp, lo - btVector3(kNearReach, kNearReach, kNearReach),
-                hi + btVector3(kNearReach, kNearReach, kNearReach));
+        near->leavesVersion != bp.FixedLeaves() || !Inside(lo, hi, near->lo, near->hi))
+        Collect(*near, bp, lo - reach, hi + reach);
     else if (near->opath != fixed.m_opath || near->shapeVersion != bp.FixedShape())
         near->orderStale = true;
     ++w.counters.nearRays;
-    for (const btDbvtNode* leaf : near->nodes) {
-        // The walk's own test on the leaf, which every node above it passes too.
-        const btVector3 bounds[2] = {leaf->volume.Mins() - zero, leaf->volume.Maxs() - zero};
-        btScalar tmin = 1.f;
-        if (btRayAabb2(from, cb.m_rayDirectionInverse, cb.m_signs, bounds, tmin, 0.f,
-                       cb.m_lambda_max))
-            tester.Process(leaf);
-    }
+    RayMeetsLeaves(near->nodes, from, cb);
 }
 
 struct MeshHit : btCollisionWorld::ClosestRayResultCallback {

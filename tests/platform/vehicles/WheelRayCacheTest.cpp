@@ -1,13 +1,15 @@
 // Wheel rays answered from each car's cache of the static world around it, pair searches from
 // each body's near fixed leaves and step walks over the objects that can be awake drive the cars
-// exactly as walks of Bullet's whole tree and of every object: over speed bumps, past a parked
-// car that is hit and wakes, and after the bumps are moved under the caches.
+// exactly as walks of Bullet's whole tree and of every object (the island manager's among them):
+// over speed bumps and loose crates, past a parked car that is hit and wakes, after the bumps are
+// moved under the caches and after more are added.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "content/TestTrack.h"
@@ -53,6 +55,13 @@ Outcome Drive(bool caches) {
                                                 LookRotation(pts[(i + 1) % n] - pts[i]));
         b.AddComponent<BoxCollider>(Vec3(14.0f, 0.12f, 1.5f));
     }
+    // Loose crates in the lanes: wheels roll onto them while they tumble in the moving set.
+    for (size_t i = 3; i < n; i += 7) {
+        GameObject& c = world.CreateObject("Crate" + std::to_string(i));
+        c.GetTransform().SetPosition(pts[i] + Vec3(0.8f, 0.3f, 0));
+        c.AddComponent<BoxCollider>(Vec3(0.6f, 0.5f, 0.6f));
+        c.AddComponent<RigidBody>(25.0f);
+    }
     for (size_t i = 0; i < 5; ++i) {
         const size_t at = i * n / 5;
         Car(world, "Racer" + std::to_string(i), pts[at] + Vec3(0, 0.5f, 0), pts[(at + 1) % n])
@@ -62,6 +71,15 @@ Outcome Drive(bool caches) {
     Car(world, "Parked", pts[n / 3 + 1] + Vec3(0, 0.5f, 0), pts[n / 3 + 2]);
     for (int step = 0; step < 1500; ++step) {
         if (step == 700) bumps.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+        if (step == 900) {
+            // New static colliders join the world while cars are awake on it.
+            for (size_t i = 0; i < n; i += 6) {
+                GameObject& b = world.CreateObject("LateBump" + std::to_string(i), &bumps);
+                b.GetTransform().SetPositionAndRotation(
+                    pts[i] + Vec3(0, 0.03f, 0), LookRotation(pts[(i + 1) % n] - pts[i]));
+                b.AddComponent<BoxCollider>(Vec3(14.0f, 0.12f, 1.5f));
+            }
+        }
         world.Step(0.02f);
     }
     Outcome out;

@@ -2,6 +2,7 @@
 // The Bullet side of the physics. Engine-internal: only physics and vehicle sources include
 // this header; game code never sees Bullet.
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -187,9 +188,15 @@ public:
     // (which keeps its leaves but may change the order a walk meets them in).
     uint64_t FixedLeaves() const { return fixedLeaves_; }
     uint64_t FixedShape() const { return fixedShape_; }
+    // Moves on at every call that may change the moving set: a leaf made, moved or destroyed, a
+    // pass of pair finding and re-balancing.
+    uint64_t MovingVersion() const { return movingVersion_; }
     bool nearPairs = true;        // off: Bullet's own walk for every move
     uint64_t nearPairMoves = 0;   // moves answered from the near leaves
 
+    btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                   int shapeType, void* userPtr, int group, int mask,
+                                   btDispatcher* dispatcher) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
@@ -205,19 +212,22 @@ private:
     void Gather(Near& n, const btDbvtVolume& v);
     uint64_t fixedLeaves_ = 1;  // leaves in or out
     uint64_t fixedShape_ = 0;   // re-balancing passes
+    uint64_t movingVersion_ = 1;
     std::unordered_map<const btBroadphaseProxy*, Near> near_;
     std::vector<const btDbvtNode*> hits_;
 };
 
 // Bullet's dynamics world, except that its walks over every collision object each step (re-boxing
-// the awake ones, saving the kinematic ones' states) take only the objects that can be awake:
-// bodies and moving triggers, in the world's own order. Static colliders are put to sleep as
-// Physics adds them and Bullet wakes no static object, so the walks make the same calls in the
-// same order while a city of thousands of colliders costs nothing a step. The list is taken
-// again, from one walk of them all, after an object comes or goes.
+// the awake ones, saving the kinematic ones' states, the island manager's numbering and its
+// storing of island ids) take only the objects that can be awake: bodies and moving triggers, in
+// the world's own order. Static colliders are put to sleep as Physics adds them and Bullet wakes
+// no static object, so the walks make the same calls in the same order while a city of thousands
+// of colliders costs nothing a step. The list is taken again, from one walk of them all, after an
+// object comes or goes.
 class SteppedWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    SteppedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                 btConstraintSolver* solver, btCollisionConfiguration* config);
     void addCollisionObject(btCollisionObject* o, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* o) override;
     void addRigidBody(btRigidBody* body) override;
@@ -227,11 +237,30 @@ public:
     void saveKinematicState(btScalar timeStep) override;
     bool allObjects = false;  // on: Bullet's own walks over every object
 
-private:
+    // The objects that can be awake, in the world's order.
     const std::vector<btCollisionObject*>& Waking();
+
+private:
     std::vector<btCollisionObject*> waking_;
     bool dirty_ = true;
     int count_ = -1;
+};
+
+// Bullet's island manager numbering and storing over SteppedWorld's waking objects only. Bullet
+// (with its static island optimisation, on in btUnionFind.h) gives union-find elements to the
+// objects that are neither static nor kinematic, in the world's order, and leaves every static or
+// kinematic one with island id -1 and companion id -2 and a hit fraction of 1; the static
+// colliders left out are given those values once, as the waking list is taken, and nothing in the
+// step writes them otherwise (the solver gives companion ids to bodies with mass or kinematic
+// ones only, and hit fractions change only in continuous collision passes, which we do not run).
+class SteppedIslands : public btSimulationIslandManager {
+public:
+    explicit SteppedIslands(SteppedWorld& world) : world_(world) {}
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* world) override;
+
+private:
+    SteppedWorld& world_;
 };
 
 // The leaves of a tree touching a box, in the order of Bullet's own walks (ray tests, tree
@@ -313,6 +342,12 @@ struct StaticRayCache {
     uint64_t shapeVersion = 0;
     bool orderStale = false;
     std::vector<const btDbvtNode*> nodes;
+    // The moving set's leaves round the car, gathered at its first ray of a step (the set moves
+    // every step) and kept for its other wheels while the set stays as it was.
+    const btDbvt* movingSet = nullptr;
+    uint64_t movingVersion = 0;
+    btVector3 movingLo{0, 0, 0}, movingHi{0, 0, 0};
+    std::vector<const btDbvtNode*> movingNodes;
 };
 
 void RayTestExact(WorldState& w, const btVector3& from, const btVector3& to,
