@@ -5,7 +5,10 @@ in data/sounds.json. (The music tracks are made at build time by make-music.py.)
     python3 scripts/make-sounds.py [--out DATA_DIR]
 
 Standard library only, and deterministic: the same script always writes the same bytes, so the
-generated files can stay in the repository and be rebuilt at will.
+generated files can stay in the repository and be rebuilt at will. The police radio lines are
+the one exception: they are spoken by espeak-ng where it is installed (the checked-in files
+were, with espeak-ng 1.51). Without it a line already in the folder is kept as it is, and a
+missing one becomes a burble of formant syllables, one a word, so the table always has it.
 
 Files are mono WAV in one of two codecs that SDL decodes natively (wavcodec.py):
   - IMA ADPCM (4 bits a sample) for noises and loops. Every such clip is a whole number of
@@ -26,8 +29,13 @@ import json
 import math
 import os
 import random
+import shutil
+import struct
+import subprocess
+import tempfile
+import wave
 
-from wavcodec import ADPCM, MULAW, SAMPLES_PER_BLOCK, wav_bytes
+from wavcodec import ADPCM, MULAW, SAMPLES_PER_BLOCK, read_header, wav_bytes
 
 # ============================================================================================
 # [Format]
@@ -348,6 +356,85 @@ def cue_radio_voice(syllables):
     return make
 
 
+def radio(samples, rate, rng, crackle=0.04):
+    """A police radio: squelch clicks at both ends, a narrow band, a little hiss and crackle and
+    the clipping of an overdriven handset."""
+    squelch = highpass(noise(int(0.05 * rate), rng), rate, 900.0)
+    squelch = [s * math.exp(-(i / rate) / 0.015) for i, s in enumerate(squelch)]
+    m = max((abs(s) for s in samples), default=0.0) or 1.0
+    b = Buffer(0.08 + len(samples) / rate + 0.14, rate)
+    b.add(0.0, squelch, 0.5)
+    b.add(0.08, [s / m for s in samples], 0.8)
+    b.add(0.08 + len(samples) / rate + 0.02, squelch, 0.4)
+    hiss = noise(len(b.data), rng)
+    for i in range(len(b.data)):
+        pop = 0.6 * rng.uniform(-1, 1) if rng.random() < 0.002 else 0.0
+        b.data[i] += crackle * hiss[i] + pop
+    band = bandpass(highpass(b.data, rate, 300.0), rate, 1500.0, 0.8)
+    return [math.tanh(3.0 * s) for s in band]
+
+
+def espeak_samples(espeak, text, rate, pitch, speed):
+    """The line as espeak-ng says it, trimmed of silence, at rate."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, 'line.wav')
+        subprocess.run([espeak, '-v', 'en-us', '-p', str(pitch), '-s', str(speed), '-w', path, text],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with wave.open(path, 'rb') as w:
+            src_rate = w.getframerate()
+            frames = w.readframes(w.getnframes())
+    pcm = [v / 32768.0 for v in struct.unpack('<%dh' % (len(frames) // 2), frames)]
+    start, end = 0, len(pcm)
+    while start < end and abs(pcm[start]) < 0.006:
+        start += 1
+    while end > start and abs(pcm[end - 1]) < 0.006:
+        end -= 1
+    pcm = lowpass(lowpass(pcm[start:end], src_rate, rate * 0.4), src_rate, rate * 0.4)  # no aliasing
+    n = int(len(pcm) * rate / src_rate)
+    out = []
+    for i in range(n):  # linear resampling
+        x = i * src_rate / rate
+        k = int(x)
+        f = x - k
+        out.append(pcm[k] * (1.0 - f) + pcm[min(k + 1, len(pcm) - 1)] * f)
+    return out
+
+
+def burble(text, rate, rng, pitch):
+    """A formant syllable a word, for a machine without espeak-ng."""
+    out = []
+    order = list(VOWELS)
+    for k, word in enumerate(text.split()):
+        dur = 0.1 + 0.03 * min(len(word), 6)
+        n = int(dur * rate)
+        src = []
+        phase = 0.0
+        for i in range(n):
+            phase += pitch * (1.0 + 0.08 * math.sin(math.pi * i / n)) / rate
+            src.append(2.0 * (phase % 1.0) - 1.0 + 0.15 * rng.uniform(-1, 1))
+        f1, f2 = VOWELS[order[sum(map(ord, word)) % len(order)]]
+        v = [a + 0.7 * c for a, c in zip(bandpass(src, rate, f1, 6.0), bandpass(src, rate, f2, 8.0))]
+        out += [s * math.sin(math.pi * i / n) ** 0.6 for i, s in enumerate(v)] + [0.0] * int(0.04 * rate)
+    return out
+
+
+class RadioLine:
+    """A cop's radio line: spoken, or a burble, then through the radio. A radio's band ends near
+    3 kHz, so a lower rate than the cues' loses nothing and keeps the files small."""
+    rate = 11025
+
+    def __init__(self, text, pitch=40, speed=175):
+        self.text, self.pitch, self.speed = text, pitch, speed
+
+    def __call__(self, rate, rng):
+        espeak = shutil.which('espeak-ng')
+        if espeak:
+            voice = espeak_samples(espeak, self.text, rate, self.pitch, self.speed)
+        else:
+            voice = burble(self.text, rate, rng, 100 + self.pitch)
+        return radio(voice, rate, rng)
+
+
 CUES = [
     # name, synthesiser, loop, codec
     ('ClickAudio', cue_click, False, MULAW),
@@ -363,6 +450,20 @@ CUES = [
     ('VoiceNiceStart', cue_radio_voice([('ai', 0.22, 125), ('a', 0.3, 110)]), False, ADPCM),
     ('VoiceKeepItUp', cue_radio_voice([('i', 0.16, 130), ('i', 0.12, 125), ('u', 0.28, 112)]), False, ADPCM),
     ('VoiceAlmostThere', cue_radio_voice([('o', 0.16, 120), ('o', 0.2, 128), ('e', 0.32, 108)]), False, ADPCM),
+    # The cop cars' chatter (data/police.json names them): a sighting, a bust closing in, an EMP
+    # hit, a lost trail.
+    ('CopSeen1', RadioLine('Suspect vehicle in sight, starting pursuit.'), False, ADPCM),
+    ('CopSeen2', RadioLine('Got eyes on him, moving in.', 30), False, ADPCM),
+    ('CopSeen3', RadioLine('All units, suspect spotted. I am on him.', 50), False, ADPCM),
+    ('CopBusting1', RadioLine('Closing in, box him in!', 45, 190), False, ADPCM),
+    ('CopBusting2', RadioLine('Pull over, now!', 35, 185), False, ADPCM),
+    ('CopBusting3', RadioLine('He is pinned, stay on him.', 50, 190), False, ADPCM),
+    ('CopHit1', RadioLine('Unit hit, unit hit!', 60, 200), False, ADPCM),
+    ('CopHit2', RadioLine('I am dead in the water, electrics are out.', 55, 195), False, ADPCM),
+    ('CopHit3', RadioLine('Took a hit, I need backup.', 45, 190), False, ADPCM),
+    ('CopLost1', RadioLine('We lost him. All units, break off.', 35, 165), False, ADPCM),
+    ('CopLost2', RadioLine('No visual. Calling it off.', 40, 165), False, ADPCM),
+    ('CopLost3', RadioLine('Suspect is gone, back to patrol.', 30, 160), False, ADPCM),
 ]
 
 
@@ -385,11 +486,20 @@ def main():
         write_wav(path, samples, rate, codec)
         clips.append({'name': name, 'length': round(len(samples) / rate, 6), 'file': 'sounds/' + name + '.wav'})
 
+    espeak = shutil.which('espeak-ng')
     for i, (name, synth, loop, codec) in enumerate(CUES):
         rng = random.Random(1000 + i)
+        path = os.path.join(folder, name + '.wav')
+        if isinstance(synth, RadioLine) and not espeak and os.path.exists(path):
+            with open(path, 'rb') as f:
+                header = read_header(f.read())
+            if header:  # a spoken line stays spoken
+                clips.append({'name': name, 'length': round(header[3] / header[2], 6), 'file': 'sounds/' + name + '.wav'})
+                continue
         # Loops are loud and steady; a little headroom keeps ADPCM's overshoot from clipping.
         peak = 0.8 if loop else 0.89
-        emit(name, finish(synth(CUE_RATE, rng), CUE_RATE, peak, loop=loop, codec=codec), CUE_RATE, codec)
+        rate = getattr(synth, 'rate', CUE_RATE)
+        emit(name, finish(synth(rate, rng), rate, peak, loop=loop, codec=codec), rate, codec)
 
     table = {'clips': clips}
     with open(os.path.join(args.out, 'sounds.json'), 'w') as f:

@@ -71,6 +71,11 @@ PoliceSettings LoadPoliceSettings(World& world) {
     s.reverseTime = stuck.Number("reverseTime", s.reverseTime, 0.1f, 60.0f);
     s.flashInterval = j.Section("lights").Number("flashInterval", s.flashInterval, 0.05f, 10.0f);
     s.sirenClip = j.Text("sirenClip", s.sirenClip);
+    const DataNode chatter = j.Section("chatter");
+    s.chatter.seen = chatter.Texts("playerSeen", s.chatter.seen);
+    s.chatter.busting = chatter.Texts("playerBusting", s.chatter.busting);
+    s.chatter.hit = chatter.Texts("playerHit", s.chatter.hit);
+    s.chatter.lost = chatter.Texts("playerLost", s.chatter.lost);
     return s;
 }
 
@@ -79,6 +84,13 @@ PoliceSettings LoadPoliceSettings(World& world) {
 // ============================================================================================
 
 namespace {
+
+std::vector<AudioClipRef> LibraryClips(World& world, const std::vector<std::string>& names) {
+    std::vector<AudioClipRef> clips;
+    for (const std::string& name : names)
+        if (AudioClipRef clip = GetAudio(world).Clips().Find(name)) clips.push_back(clip);
+    return clips;
+}
 
 void SetLayerBelow(GameObject& obj, int layer) {
     obj.SetLayer(layer);
@@ -156,6 +168,10 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
     voice.playOnAwake = false;
     auto& chatter = car->AddComponent<PoliceChatter>();
     chatter.audioSource = &voice;
+    chatter.playerSeenClips = LibraryClips(world, s.chatter.seen);
+    chatter.playerBustingClips = LibraryClips(world, s.chatter.busting);
+    chatter.playerHitClips = LibraryClips(world, s.chatter.hit);
+    chatter.playerLostClips = LibraryClips(world, s.chatter.lost);
 
     auto& check = car->AddComponent<CopChaseCheck>();
     check.gameplayManager = hub;

@@ -4,12 +4,13 @@
 // that chases the player, its chase detection, busting, stuck recovery and chatter), the shared
 // bust meter, the pursuit read-out under the delivery's health ("InPursuitTag": the title, the
 // meter and the status line), and the delivery places' behaviour (the drop-off, the pick-up zone, the delivery
-// cars' hits). Numbers come from data/police.json.
+// cars' hits). Numbers and the radio lines come from data/police.json.
 //
 // Object names: "CopCar<i>" with "CopCar<i>/RedLight" and "CopCar<i>/BlueLight", "BustManager",
 // "InPursuitTag" with "BustMeter" and "BustingText".
 
 #include <string>
+#include <vector>
 
 #include "platform/Handle.h"
 #include "platform/Render.h"
@@ -44,6 +45,14 @@ struct PoliceSettings {
     float reverseTime = 2.0f;
     float flashInterval = 0.5f;
     std::string sirenClip = "CopChase";  // a clip of the library; none: a silent siren
+    // The radio lines (clips of the library) the chatter picks one of, for each event; a name
+    // the library lacks is left out, and an empty list keeps that event silent.
+    struct Chatter {
+        std::vector<std::string> seen{"CopSeen1", "CopSeen2", "CopSeen3"};
+        std::vector<std::string> busting{"CopBusting1", "CopBusting2", "CopBusting3"};
+        std::vector<std::string> hit{"CopHit1", "CopHit2", "CopHit3"};
+        std::vector<std::string> lost{"CopLost1", "CopLost2", "CopLost3"};
+    } chatter;
 };
 
 PoliceSettings LoadPoliceSettings(World& world);

@@ -2,15 +2,21 @@
 // shocks and the take-out, the stuck recovery, the flashing lights and the chatter.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "FrameStep.h"
+#include "content/AudioObjects.h"
+#include "content/PoliceObjects.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/AudioSystem.h"
 #include "platform/media/Light.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicles/AIDriver.h"
@@ -305,6 +311,63 @@ TEST(PoliceChatter, AnEmptyListIsSilentAndAHitSilencesTheSightingsUntilThePlayer
     chatter.OnPlayerSeen();
     EXPECT_TRUE(voice.IsPlaying());
     EXPECT_EQ(voice.GetClip()->name, "Seen");
+}
+
+// The shipped cop car with the shipped sounds: each event has its own spoken lines from the
+// sound table, every name data/police.json gives is one of them, and the event says one of its
+// own lines (each of them, over enough tries).
+TEST(PoliceChatter, TheShippedCopCarSaysEachEventsOwnShippedLines) {
+    World world;
+    content::LoadSoundClips(world);
+    const content::PoliceSettings settings = content::LoadPoliceSettings(world);
+    world.BeginBuild();
+    GameObject* car = content::BuildCopCar(world, settings, 0, nullptr, {}, {});
+    ASSERT_TRUE(car);
+    car->SetActive(true);
+    world.EndBuild();
+    auto* chatter = car->GetComponent<PoliceChatter>();
+    ASSERT_TRUE(chatter);
+    AudioSource* voice = chatter->audioSource.Get();
+    ASSERT_TRUE(voice);
+
+    struct Event {
+        const char* name;
+        const std::vector<AudioClipRef>& clips;
+        const std::vector<std::string>& names;
+        std::function<void()> say;
+    };
+    // In this order: a hit silences the sightings until the lost line.
+    const std::vector<Event> events{
+        {"seen", chatter->playerSeenClips, settings.chatter.seen, [&] { chatter->OnPlayerSeen(); }},
+        {"busting", chatter->playerBustingClips, settings.chatter.busting, [&] { chatter->OnPlayerBusting(); }},
+        {"hit", chatter->playerHitClips, settings.chatter.hit, [&] { chatter->OnPlayerHit(); }},
+        {"lost", chatter->playerLostClips, settings.chatter.lost, [&] { chatter->OnPlayerLost(); }},
+    };
+    std::set<const AudioClip*> everyLine;
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.name);
+        ASSERT_GE(e.clips.size(), 2u);
+        ASSERT_EQ(e.clips.size(), e.names.size()) << "every line the settings name is in the sound table";
+        std::set<std::string> own;
+        for (size_t i = 0; i < e.clips.size(); ++i) {
+            ASSERT_TRUE(e.clips[i]);
+            EXPECT_EQ(e.clips[i], GetAudio(world).Clips().Find(e.names[i]));
+            EXPECT_GT(e.clips[i]->length, 1.0f) << e.names[i] << ": a spoken line, not a blip";
+            own.insert(e.clips[i]->name);
+            EXPECT_TRUE(everyLine.insert(e.clips[i].get()).second) << e.names[i] << " is in two lists";
+        }
+        std::set<std::string> heard;
+        for (int round = 0; round < 40; ++round) {
+            e.say();
+            ASSERT_TRUE(voice->IsPlaying());
+            ASSERT_TRUE(voice->GetClip());
+            EXPECT_TRUE(own.count(voice->GetClip()->name)) << voice->GetClip()->name;
+            heard.insert(voice->GetClip()->name);
+            voice->Stop();
+        }
+        EXPECT_EQ(heard, own);
+    }
+    EXPECT_TRUE(world.GetLog().Lines().empty()) << world.GetLog().Lines().front();
 }
 
 }  // namespace cop_car_test
