@@ -112,7 +112,9 @@ TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndNamesTheCampaignsDeadEnds) {
     // The message step's call offers no race point: its dead end is named at once, not waited
     // out as a missing offer; after the map the calls stop.
     EXPECT_NE(r.err.find("Autopilot: mission 2 (Message) is a dead end: a message step"), std::string::npos);
-    EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) is a dead end: the calls have stopped"), std::string::npos);
+    // After the map the calls stop; the verb takes the next mission on the map and plays it.
+    EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) taken on the map"), std::string::npos);
+    EXPECT_NE(r.err.find("Autopilot: mission 3 (Delivery) won"), std::string::npos);
 }
 
 // `autopilot mission` on the campaign's first delivery: the pick-up, the police released as the
