@@ -81,18 +81,21 @@ void BuildCard(const UiKit& ui, GameObject& map, MapMissionManager& m) {
 
 // Over everything on the map: the confirmation and the requirement's explanation.
 void BuildPopups(const UiKit& ui, GameObject& map, MapMissionManager& m, MapMission& campaign) {
-    GameObject& req = ui.Panel("RequirementPopup", map, {.size = {900, 340}, .color = kCardColor, .active = false});
-    ui.Label("Text", req, {.term = "MapRequirementNotMet", .anchor = {0.5f, 1}, .offset = {0, -30}, .size = {840, 140}, .fontSize = 40});
-    ui.MakeButton("OkButton", req, {.caption = "Close", .anchor = {0.5f, 0}, .offset = {0, 30}, .size = {340, 110}}, "Hide", Hide(req));
+    // Each covers the whole map: what lies under it cannot be read or pressed meanwhile.
+    GameObject& req = ui.Fill("RequirementPopup", map, false);
+    ui.Picture(req, "Panel", kCardColor);
+    ui.Label("Text", req, {.term = "MapRequirementNotMet", .offset = {0, 60}, .size = {1000, 140}, .fontSize = 44});
+    ui.MakeButton("OkButton", req, {.caption = "Close", .offset = {0, -120}, .size = {340, 110}}, "Hide", Hide(req));
     campaign.RequirementPopup = &req;
 
-    GameObject& popup = ui.Panel("Popup", map, {.size = {900, 400}, .color = kCardColor, .active = false});
+    GameObject& popup = ui.Fill("Popup", map, false);
+    ui.Picture(popup, "Panel", kCardColor);
     m.Popup = &popup;
-    m.Title = &ui.Label("Title", popup, {.anchor = {0.5f, 1}, .offset = {0, -30}, .size = {840, 70}, .fontSize = 52, .color = kHighlightColor});
-    m.SubTitle = &ui.Label("SubTitle", popup, {.anchor = {0.5f, 1}, .offset = {0, -110}, .size = {840, 110}, .fontSize = 36});
-    ui.MakeButton("YesButton", popup, {.caption = "Yes", .anchor = {0.5f, 0}, .offset = {-190, 30}, .size = {340, 110}, .color = kConfirmColor},
+    m.Title = &ui.Label("Title", popup, {.offset = {0, 150}, .size = {1000, 80}, .fontSize = 60, .color = kHighlightColor});
+    m.SubTitle = &ui.Label("SubTitle", popup, {.offset = {0, 30}, .size = {1000, 120}, .fontSize = 40});
+    ui.MakeButton("YesButton", popup, {.caption = "Yes", .offset = {-200, -140}, .size = {340, 110}, .color = kConfirmColor},
                   "YesButton", Call(m, &MapMissionManager::YesButton));
-    ui.MakeButton("NoButton", popup, {.caption = "No", .anchor = {0.5f, 0}, .offset = {190, 30}, .size = {340, 110}},
+    ui.MakeButton("NoButton", popup, {.caption = "No", .offset = {200, -140}, .size = {340, 110}},
                   "NoButton", Call(m, &MapMissionManager::NoButton));
 }
 
@@ -214,7 +217,8 @@ void AddMapObjects(World& world, GameObject& canvas, GameplayManager& hub, const
     // The buttons stand on the map's left two thirds; the card takes the right third.
     MapMission& campaign = MapButton(ui, map, manager, hub, "CampaignMission", "MapCampaign", MapButtonType::Mission, {-560, 200}, &msg);
     campaign.isAvailable = false;
-    campaign.Portrait = &ui.Picture("Portrait", campaign.GetGameObject(), {.anchor = {0, 0.5f}, .offset = {10, 0}, .size = {100, 100}, .raycastTarget = false});
+    // The caller stands over the button, clear of its caption.
+    campaign.Portrait = &ui.Picture("Portrait", campaign.GetGameObject(), {.anchor = {0.5f, 1}, .offset = {0, 110}, .size = {100, 100}, .raycastTarget = false});
     campaign.GetGameObject().SetActive(false);
     manager.CampaignMissions.push_back(&campaign);
     MapButton(ui, map, manager, hub, "GarageButton", "MapGarage", MapButtonType::Garage, {-160, 200}, &msg);

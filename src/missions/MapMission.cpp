@@ -100,6 +100,15 @@ void MapMission::SetUnAvailable() {
 void MapMissionManager::OnEnable() {
     HideDetails();
     HideTags();
+    // The refusals of the last opening are not this one's.
+    std::vector<Ref<MapMission>> buttons = CampaignMissions;
+    buttons.insert(buttons.end(), {RaceMission, DeliveryMission, CopSmash});
+    for (const Ref<MapMission>& b : buttons)
+        if (MapMission* mm = b.Get()) {
+            Show(mm->msgTag, false);
+            Show(mm->Menutag, false);
+            Show(mm->RequirementPopup, false);
+        }
     const MissionHost* hub = gameplayManager.Get();
     const bool running = hub && hub->Mission().MissionActivated;
     const bool storyDone = Prefs().HasKey(keys::StoryMode);
