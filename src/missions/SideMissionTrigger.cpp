@@ -75,6 +75,7 @@ void SideMissionAcceptButton::AcceptMission() {
     calls->missionType = type;
     calls->AcceptMission();
     Show(MissionBox, false);
+    GetLog().Write("SideMissionAcceptButton: " + std::string(MissionTypeName(type)) + " started from its point");
 }
 
 }  // namespace sl

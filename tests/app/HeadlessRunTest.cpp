@@ -130,6 +130,17 @@ TEST_F(HeadlessRun, TheAutopilotDeliversTheFirstDeliveryAfterShakingOffTheChase)
     EXPECT_GT(profile.GetInt("Money"), 250) << "paid by the car's health";
 }
 
+// Each side mission from its point in the city: the player drives in, the box offers the
+// point's own mission, and accepting starts that kind (the scripts check the box and the log).
+TEST_F(HeadlessRun, EachSideMissionStartsFromItsPointInTheCity) {
+    for (const char* script : {"side_race", "side_delivery", "side_cop_smash"}) {
+        const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
+                                  STREETLINE_SOURCE_DIR "/scripts/side/" + std::string(script) + ".script",
+                                  "--profile", Path(std::string(script) + ".db").string()});
+        EXPECT_EQ(r.exitCode, 0) << script << ": " << r.err;
+    }
+}
+
 TEST_F(HeadlessRun, PassingScriptExitsZero) {
     const Outcome r = RunScript(
         "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"
