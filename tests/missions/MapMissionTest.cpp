@@ -247,9 +247,17 @@ TEST_F(MapScene, TheCampaignButtonInUseWrapsAndNoButtonsIsNoFault) {
     EXPECT_EQ(map.CampaignIndex, 1);
     map.ChangeMissionIndex();
     EXPECT_EQ(map.CampaignIndex, 0);
+    // A settled campaign mission moves the button on; a campaign step (the map's own unlock,
+    // the garage visit) moves only the campaign.
+    Hub().AdvanceCampaign();
+    EXPECT_EQ(map.CampaignIndex, 1);
+    EXPECT_EQ(Prefs().GetInt(keys::OWMissioIndex), 4);
+    Hub().MissionDone();
+    EXPECT_EQ(map.CampaignIndex, 1);
+    EXPECT_EQ(Prefs().GetInt(keys::OWMissioIndex), 5);
     map.CampaignMissions.clear();
     map.ChangeMissionIndex();
-    EXPECT_EQ(map.CampaignIndex, 0);
+    EXPECT_EQ(map.CampaignIndex, 1);  // unchanged: no button to move to
     map.GetMissionData();  // nothing to show it on: no fault
 }
 
