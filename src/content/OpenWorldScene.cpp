@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "content/MapObjects.h"
 #include "content/MissionCallObjects.h"
 #include "content/PoliceObjects.h"
 #include "content/ProfileNotice.h"
@@ -441,6 +442,7 @@ void BuildOpenWorldScene(World& world) {
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
     AddRewardObjects(world, canvasObj, hub);
+    AddMapObjects(world, canvasObj, hub, city, audio.audioManager);
     AddRouteGuide(world, hub);
 
     // Overlays draw over everything else.

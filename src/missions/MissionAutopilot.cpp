@@ -4,6 +4,7 @@
 #include <string>
 
 #include "missions/CampaignProgress.h"
+#include "missions/MapMission.h"
 #include "missions/MissionHost.h"
 #include "missions/MissionKind.h"
 #include "missions/OWMissionManager.h"
@@ -35,6 +36,7 @@ struct Run {
     int32_t mission = 0;
     std::string kind;
     bool rang = false;  // a call rang while the verb waited for an offer
+    bool mapOpened = false;  // the map was opened to take the campaign's next mission
 };
 
 std::string Label(const Run& r) { return "mission " + std::to_string(r.mission) + " (" + r.kind + ")"; }
@@ -78,13 +80,30 @@ public:
                         const AutopilotTurn turn = kind ? kind->AutopilotPlay(*host) : AutopilotTurn{};
                         return DeadEnd(world, run_, turn.deadEnd.empty() ? "its call ended without an offer" : turn.deadEnd);
                     }
-                    // Once the map is open the calls stop: the next mission is picked on the
-                    // map, which the verb does not do yet.
+                    // Once the map is open the calls stop: the next mission is taken on the
+                    // map, as the player takes it: the campaign button, its popup, yes.
                     if (world.Prefs().HasKey(keys::AutoMission) && !calls->CallActivated &&
                         !world.Prefs().HasKey(keys::StoryMode)) {
                         run_.mission = ReadCampaignIndex(world.Prefs(), calls->Missions);
                         run_.kind = "campaign";
-                        return DeadEnd(world, run_, "the calls have stopped since the map opened: missions are picked on the map, which the autopilot does not do");
+                        if (!run_.mapOpened) {
+                            run_.mapOpened = true;
+                            if (!ClickOne(world, "ShowMap")) return DeadEnd(world, run_, "the map does not open");
+                            return ScriptResult::Again();
+                        }
+                        MapMissionManager* map = world.FindComponent<MapMissionManager>();
+                        if (!map) return DeadEnd(world, run_, "the map did not open");
+                        MapMission* button = map->CampaignButton();
+                        const bool shown = button && button->GetGameObject().IsLive();
+                        if (!shown || !button->isAvailable) {
+                            map->ShowIndicators();
+                            return DeadEnd(world, run_, shown ? "the map's campaign mission asks for more than the player has"
+                                                              : "the map offers no campaign mission now");
+                        }
+                        button->DisplayPopup();
+                        map->YesButton();
+                        world.GetLog().Write("Autopilot: " + Label(run_) + " taken on the map");
+                        return ScriptResult::Again();
                     }
                     if (world.Prefs().HasKey(keys::StoryMode) && !calls->CallActivated) {
                         run_.mission = calls->CurrentMission;

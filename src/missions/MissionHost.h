@@ -57,6 +57,11 @@ public:
     virtual void ShowCornerMap() = 0;
     virtual void ShowRacePoints() = 0;
     virtual void HideRacePoints() = 0;
+    // The map closed: the HUD markers and mission points back, and the next call when the
+    // calls come by themselves and the player is free.
+    virtual void CloseMap() = 0;
+    // The automatic calls switched on or off (the profile's flag is the caller's to write).
+    virtual void SetAutomaticMissions(bool on) = 0;
     virtual void ShowMissionObjectives(const std::string& text) = 0;
     // The generic notice's text, and the notice shown after a delay.
     virtual void SetNoticeText(const std::string& text) = 0;

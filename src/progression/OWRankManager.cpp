@@ -69,24 +69,23 @@ OWRankManager::View OWRankManager::ViewOf(Track track) {
 void OWRankManager::Awake() {
     if (playerData) {
         playerData->LoadPlayerData(GetWorld());
-        ClampStoredLevel(Track::Rank);
-        ClampStoredLevel(Track::Heat);
+        LevelFromPoints(Track::Rank);
+        LevelFromPoints(Track::Heat);
     }
     UpdateRankUI();
     UpdateHeatUI();
 }
 
-// An edited or damaged profile may hold a level the table does not have: it counts as the
-// nearest level there is (not written back; the next addition saves the level the points reach).
-void OWRankManager::ClampStoredLevel(Track track) {
+// The level is the points': a stored level that disagrees (an edited or damaged profile) would
+// unlock or lock what the points do not, so it reads as the points' level with a log line (not
+// written back; the next addition saves it).
+void OWRankManager::LevelFromPoints(Track track) {
     View v = ViewOf(track);
-    const int32_t top = static_cast<int32_t>(v.table.size());
-    const int32_t clamped = std::clamp(v.level, int32_t{0}, top);
-    if (clamped == v.level) return;
-    GetLog().Write(std::string("OWRankManager: stored ") + v.name + " level " +
-                   std::to_string(v.level) + " is outside the table; using " +
-                   std::to_string(clamped));
-    v.level = clamped;
+    const int32_t derived = LevelFor(v.points, v.table);
+    if (derived == v.level) return;
+    GetLog().Write(std::string("OWRankManager: stored ") + v.name + " level " + std::to_string(v.level) +
+                   " does not match its " + std::to_string(v.points) + " points; using " + std::to_string(derived));
+    v.level = derived;
 }
 
 // ============================================================================================

@@ -7,7 +7,7 @@
 // The level always follows the points: a level-up is reported (and notified) only when the
 // level really rises; the displays are refreshed after every addition. Points never shrink:
 // a negative addition is refused with a log line, and totals are clamped to the int32 range.
-// A stored level outside 0..table size is read as the nearest end, with a log line.
+// A stored level that disagrees with the points is read as the points' level, with a log line.
 
 #include <cstdint>
 #include <memory>
@@ -74,7 +74,7 @@ private:
     View ViewOf(Track track);
     void Add(Track track, int points);
     bool Check(Track track);
-    void ClampStoredLevel(Track track);
+    void LevelFromPoints(Track track);
     void UpdateUI(Track track);
     void ShowNotification(Track track);
     void HideNotification(Track track);

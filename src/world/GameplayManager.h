@@ -263,7 +263,8 @@ public:
     void ShowDummyMap();
     // The map's close: markers back, the mission points when free, the current call when
     // automatic calls are on and nothing waits, then the map hidden.
-    void CloseMap();
+    void CloseMap() override;
+    void SetAutomaticMissions(bool on) override { AutomaticMissions = on; }
 
     Sequence ShowNotification(float ShowDelay);
     // The mini and the short warning notice with this text, shown again from the start when
@@ -313,6 +314,9 @@ public:
     void DeliveryHealthReset() override;
     void Pay(int32_t amount) override;
     void AdvanceCampaign() override;
+    // The stored campaign index one on (campaign steps that settle no mission: the map unlock, the
+    // garage visit).
+    void AdvanceStoredCampaign();
     void RestartCalledMission() override;
     void ShowDoubleRewardAd();
     void DoubleRewardReceived() override;

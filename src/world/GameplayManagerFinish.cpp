@@ -21,6 +21,7 @@
 #include "ads/OWReward.h"
 #include "missions/CampaignProgress.h"
 #include "missions/MissionKind.h"
+#include "missions/MapMission.h"
 #include "missions/MissionSteps.h"
 #include "missions/OWMissionManager.h"
 #include "platform/GameObject.h"
@@ -157,12 +158,18 @@ void GameplayManager::Pay(int32_t amount) {
 
 // One rule for the whole campaign (missions/CampaignProgress.h). A scene without the mission
 // controller has no list to hold the index against, so it only counts on.
-void GameplayManager::AdvanceCampaign() {
+void GameplayManager::AdvanceStoredCampaign() {
     if (OWMissionManager* calls = missionManager.Get())
         calls->AdvanceCampaign();
     else
         Prefs().SetInt(keys::OWMissioIndex, Prefs().GetInt(keys::OWMissioIndex) + 1);
     Prefs().Save();
+}
+
+// A settled campaign mission also moves the map's campaign card to its next button.
+void GameplayManager::AdvanceCampaign() {
+    AdvanceStoredCampaign();
+    if (MapMissionManager* map = mapMissionManager.Get()) map->ChangeMissionIndex();
 }
 
 void GameplayManager::RestartCalledMission() {
@@ -214,7 +221,7 @@ Sequence GameplayManager::ShowRankNotification(float delay, bool isRank) {
 // ============================================================================================
 
 void GameplayManager::MissionDone() {
-    AdvanceCampaign();
+    AdvanceStoredCampaign();
     MissionActivated = false;
     if (Prefs().HasKey(keys::GarageVisited)) Show(Garagepoint, true);
     if (Prefs().HasKey(keys::MapEnabled)) StartSequence(UndercoverUnlockCheck());
@@ -229,7 +236,7 @@ Sequence GameplayManager::UndercoverUnlockCheck() {
 
 void GameplayManager::CompletegarageMission() {
     ShowOverlay(TransitionOnly);
-    AdvanceCampaign();
+    AdvanceStoredCampaign();
     StartSequence(SpawnPlayerAfterTransition());
     if (HasEndNotice(*this)) StartSequence(ShowNotification(kNoticeDelay));
     OWCreditManager* credits = creditsManager ? creditsManager.Get() : OWCreditManager::Find(GetWorld());

@@ -76,7 +76,10 @@ void GameplayManager::ShowDummyMap() {
 void GameplayManager::CloseMap() {
     if (IndicatorRenderer* markers = HudIndicator.Get()) markers->visible = true;
     if (!MissionActivated) ShowRacePoints();
-    if (!MissionActivated && !Prefs().HasKey(keys::AutoMission) && !MissionObjectiveShown)
+    // A call already ringing (one the map itself started) is the call: no second one.
+    const OWMissionManager* calls = missionManager.Get();
+    const bool ringing = calls && calls->CallActivated;
+    if (!MissionActivated && !Prefs().HasKey(keys::AutoMission) && !MissionObjectiveShown && !ringing)
         RingMissionCall();
     Show(MapMain, false);
 }

@@ -112,7 +112,9 @@ TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndNamesTheCampaignsDeadEnds) {
     // The message step's call offers no race point: its dead end is named at once, not waited
     // out as a missing offer; after the map the calls stop.
     EXPECT_NE(r.err.find("Autopilot: mission 2 (Message) is a dead end: a message step"), std::string::npos);
-    EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) is a dead end: the calls have stopped"), std::string::npos);
+    // After the map the calls stop; the verb takes the next mission on the map and plays it.
+    EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) taken on the map"), std::string::npos);
+    EXPECT_NE(r.err.find("Autopilot: mission 3 (Delivery) won"), std::string::npos);
 }
 
 // `autopilot mission` on the campaign's first delivery: the pick-up, the police released as the
@@ -126,6 +128,17 @@ TEST_F(HeadlessRun, TheAutopilotDeliversTheFirstDeliveryAfterShakingOffTheChase)
     Preferences profile(Path("profile.db"), nullptr);
     EXPECT_EQ(profile.GetInt("OWMissioIndex"), 4);
     EXPECT_GT(profile.GetInt("Money"), 250) << "paid by the car's health";
+}
+
+// Each side mission from its point in the city: the player drives in, the box offers the
+// point's own mission, and accepting starts that kind (the scripts check the box and the log).
+TEST_F(HeadlessRun, EachSideMissionStartsFromItsPointInTheCity) {
+    for (const char* script : {"side_race", "side_delivery", "side_cop_smash"}) {
+        const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
+                                  STREETLINE_SOURCE_DIR "/scripts/side/" + std::string(script) + ".script",
+                                  "--profile", Path(std::string(script) + ".db").string()});
+        EXPECT_EQ(r.exitCode, 0) << script << ": " << r.err;
+    }
 }
 
 TEST_F(HeadlessRun, PassingScriptExitsZero) {

@@ -253,6 +253,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/street_race.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/app/scripts/screens.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/app/scripts/map_and_leave.script", "OpenWorld", 1, false, {}},
+        {kSource / "tests/app/scripts/map_card.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/app/scripts/offline_menu.script", "OpenWorld", 1, false, offline},
         {kSource / "tests/career/runway.script", "Runway", 1, false, {}},
         {kSource / "tests/garage/scripts/garage_shop.script", "OpenWorld", 1, false, {}},

@@ -155,16 +155,17 @@ TEST(OWRankManager, AStoredRecordIsLoadedAtCreation) {
     EXPECT_FALSE(s.Shown("rankNotificationPanel"));
 }
 
-TEST(OWRankManager, AStoredLevelOutsideTheTableReadsAsTheNearestEnd) {
+// 400 rank points reach level 7 and 45 heat points level 2, whatever level the profile says.
+TEST(OWRankManager, TheLevelIsWorkedOutFromTheStoredPointsAtLoad) {
     const struct {
         const char* name;
-        int32_t rank, heat;    // stored levels
-        const char* rankText;  // the badges at creation
-        const char* heatText;
+        int32_t rank, heat;  // stored levels
     } cases[] = {
-        {"rank past the top", 50, 2, "10", "2"},
-        {"negative heat", 7, -3, "7", "0"},
-        {"both inside", 7, 2, "7", "2"},
+        {"rank past the top", 50, 2},
+        {"negative heat", 7, -3},
+        {"rank inside the table but below the points", 3, 2},
+        {"heat above the points", 7, 5},
+        {"both agree", 7, 2},
     };
     for (const auto& c : cases) {
         PlayerData before;
@@ -173,12 +174,14 @@ TEST(OWRankManager, AStoredLevelOutsideTheTableReadsAsTheNearestEnd) {
         before.heatLevelPoints = 45;
         before.currentHeatLevel = c.heat;
         RankScene s(before, true);
-        EXPECT_EQ(s.TextOf("currentPlayerRankText"), c.rankText) << c.name;
-        EXPECT_EQ(s.TextOf("currentHeatLevelText"), c.heatText) << c.name;
-        const bool clamped = c.rank > 10 || c.heat < 0;
-        EXPECT_EQ(s.world.GetLog().Contains("is outside the table"), clamped) << c.name;
+        EXPECT_EQ(s.rank->playerData->currentPlayerRank, 7) << c.name;
+        EXPECT_EQ(s.rank->playerData->currentHeatLevel, 2) << c.name;
+        EXPECT_EQ(s.TextOf("currentPlayerRankText"), "7") << c.name;
+        EXPECT_EQ(s.TextOf("currentHeatLevelText"), "2") << c.name;
+        const bool mended = c.rank != 7 || c.heat != 2;
+        EXPECT_EQ(s.world.GetLog().Contains("does not match"), mended) << c.name;
         // The next addition follows the points: no level-up is announced for a level the
-        // table never had.
+        // points never reached.
         s.world.Step(kFrame);
         s.rank->AddPlayerRankPoints(10);
         EXPECT_EQ(s.rank->playerData->currentPlayerRank, 7) << c.name;
