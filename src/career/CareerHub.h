@@ -1,6 +1,6 @@
 #pragma once
 // The career hub ("Underground"): the drag line and the drift line side by side, each showing
-// one card at a time (its heading, prize, lock and whether it is won) with arrows that step
+// one card at a time (its heading, place in the line, prize, lock and whether it is won) with arrows that step
 // through the line and wrap round. The race button launches the card's event through "Loading";
 // an event that is not favoured first shows the offer, whose race button starts it as it is.
 // The back button leads to the open world through "OWLoading".
@@ -25,6 +25,7 @@ public:
     struct LineView {
         Ref<Text> Title;
         Ref<Text> Prize;
+        Ref<Text> Place;     // "2 / 3": the card's place in its line
         Ref<Text> Status;    // "RACE NOW" or "LOCKED", on the race button
         Ref<Button> Race;
         ObjectRef WonBadge;

@@ -18,7 +18,8 @@ namespace sl::content {
 
 namespace {
 
-const Color kBackdrop{0.05f, 0.06f, 0.09f, 1.0f};
+const Color kBackdrop{0.03f, 0.03f, 0.05f, 1.0f};
+const Color kLineColor{0.1f, 0.11f, 0.15f, 1.0f};
 const Color kOfferBackdrop{0.02f, 0.02f, 0.04f, 0.97f};
 
 GameObject& MakeCanvas(World& world) {
@@ -40,11 +41,14 @@ Button& Arrow(const UiKit& ui, GameObject& parent, const char* name, const char*
 void BuildLine(const UiKit& ui, GameObject& screen, CareerHub& hub, int line) {
     const bool drift = line == 1;
     GameObject& panel = ui.Panel(drift ? "DriftLine" : "DragLine", screen,
-                                 {.offset = {drift ? 460.0f : -460.0f, -20}, .size = {820, 640}, .color = kPanelColor});
+                                 {.offset = {drift ? 460.0f : -460.0f, -20}, .size = {820, 640}, .color = kLineColor});
     CareerHub::LineView& view = hub.Views[static_cast<size_t>(line)];
     ui.Label("LineName", panel,
              {.term = drift ? "CareerDriftLine" : "CareerDragLine", .anchor = {0.5f, 1}, .offset = {0, -30},
-              .size = {760, 80}, .fontSize = 44, .color = kHighlightColor});
+              .size = {500, 80}, .fontSize = 44, .color = kHighlightColor});
+    view.Place = &ui.Label("Place", panel,
+                           {.anchor = {1, 1}, .offset = {-30, -30}, .size = {130, 80}, .fontSize = 36,
+                            .align = TextAnchor::MiddleRight});
     view.Title = &ui.Label("Title", panel, {.anchor = {0.5f, 1}, .offset = {0, -140}, .size = {760, 90}, .fontSize = 52});
     view.Prize = &ui.Label("Prize", panel, {.offset = {0, 30}, .size = {760, 80}, .fontSize = 48, .color = kHighlightColor});
     view.WonBadge =

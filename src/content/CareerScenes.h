@@ -3,7 +3,7 @@
 // data/career.json) and the results screen "Stats".
 //
 // Object names a script can reach: "BackButton", "MoneyLabel", "BestTime"; per line
-// ("DragLine", "DriftLine"): "Title", "Prize", "WonBadge", "ContentLocked", "RaceButton" (its
+// ("DragLine", "DriftLine"): "Title", "Place", "Prize", "WonBadge", "ContentLocked", "RaceButton" (its
 // "Label" says RACE NOW or LOCKED), "Prev", "Next"; the offer "WinPoup" with "RaceAnyway" and
 // "CloseOffer". Stats: "RaceStatus", "Money", "Time", "Points", "StylePoints", "Continue".
 
