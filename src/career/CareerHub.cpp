@@ -72,7 +72,7 @@ void CareerHub::ShowCard(int line) {
     SetTerm(view.Title.Get(), e->Title, world);
     if (Text* prize = view.Prize.Get()) prize->SetText("$ " + std::to_string(e->MissionReward));
     if (Text* place = view.Place.Get())
-        place->SetText(std::to_string(view.Shown + 1) + " / " + std::to_string(Lines.Line(line == 1).size()));
+        place->SetText(std::to_string(view.Shown + 1) + "/" + std::to_string(Lines.Line(line == 1).size()));
     if (Button* race = view.Race.Get()) race->interactable = !locked;
     SetTerm(view.Status.Get(), locked ? "CareerLocked" : "CareerRaceNow", world);
     Show(view.ContentLocked, locked);

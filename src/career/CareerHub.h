@@ -25,7 +25,7 @@ public:
     struct LineView {
         Ref<Text> Title;
         Ref<Text> Prize;
-        Ref<Text> Place;     // "2 / 3": the card's place in its line
+        Ref<Text> Place;     // "2/3": the card's place in its line
         Ref<Text> Status;    // "RACE NOW" or "LOCKED", on the race button
         Ref<Button> Race;
         ObjectRef WonBadge;
