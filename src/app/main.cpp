@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     // Verbs and probes that other engine parts add (the autopilot, the player probe) are
     // registered here, before the script is loaded: the check rejects verbs it does not know.
     // The game adds the autopilot's mission word.
-    sl::RegisterVehicleScriptCommands(runner, sl::WithDriftRuns(sl::MissionAutopilotModes()));
+    sl::RegisterVehicleScriptCommands(runner, sl::WithCareerEvents(sl::MissionAutopilotModes()));
     sl::RegisterCareerScriptCommands(runner);
     sl::RegisterMenuScriptCommands(runner);
 

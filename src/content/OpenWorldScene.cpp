@@ -10,6 +10,8 @@
 
 #include "content/OpenWorldScene.h"
 
+#include "career/CareerHub.h"
+#include "career/GameManager.h"
 #include "content/AdsObjects.h"
 #include "content/AudioObjects.h"
 #include "content/UiKit.h"
@@ -275,11 +277,13 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
         {"StoryButton", "MenuStory", "SelectStory", &MenuManager::SelectStory},
         {"RankButton", "MenuRank", "SelectRank", &MenuManager::SelectRank},
         {"CustomizeButton", "MenuGarage", "SelectGarage", &MenuManager::SelectGarage},
+        {"CareerButton", "MenuCareer", "SelectCareer", &MenuManager::SelectCareer},
     };
     const LabelDef locked{.term = "Locked", .size = {440, 120}, .fontSize = 36};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const Choice& c = choices[i];
-        const Vec2 offset{60, 260.0f - 170.0f * static_cast<float>(i)};
+        // A column of story, rank and garage; the career sits beside the story.
+        const Vec2 offset = i == MenuManager::kCareer ? Vec2{560, 260} : Vec2{60, 260.0f - 170.0f * static_cast<float>(i)};
         Button& button = ui.MakeButton(
             c.name, main,
             {.caption = c.term, .anchor = {0, 0.5f}, .offset = offset, .size = {460, 140}, .captionSize = kFrontCaption},
@@ -319,7 +323,19 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
             ui.Label("Label", locker, locked);
             menu.GarageLocker = &locker;
         }
+        if (i == MenuManager::kCareer) {
+            menu.CareerButton = &button;
+            GameObject& locker = ui.Panel("CareerLocker", b, {.size = {460, 140}, .color = kLockerColor});
+            ui.Label("Label", locker, locked);
+            menu.CareerLocker = &locker;
+        }
     }
+    // The career screens live in scenes of their own, reached through the career's loading
+    // scene with the hub as its target.
+    menu.OpenCareer = [&world = ui.w] {
+        GetLoadingLevel(world).Level = CareerHub::kScene;
+        world.Scenes().Load("Loading");
+    };
 
     Button& action = ui.MakeButton("BottomButton", main,
                                    {.anchor = {1, 0}, .offset = {-80, 80}, .size = {520, 150}, .active = false},
@@ -330,8 +346,8 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
 
     GameObject& prompts = ui.Element("PromptsMain", main, {0.5f, 0}, {0, 260}, {900, 110}, false);
     menu.PromptsMain = &prompts;
-    const char* promptTerms[] = {"PromptGarage", "PromptStory", "PromptUndercover"};
-    for (int i = 0; i < 3; ++i) {
+    const char* promptTerms[] = {"PromptGarage", "PromptStory", "PromptUndercover", "PromptCareer"};
+    for (int i = 0; i < 4; ++i) {
         GameObject& p = ui.Panel("Prompt" + std::to_string(i), prompts, {.size = {900, 110}, .active = false});
         ui.Label("Label", p, {.term = promptTerms[i], .size = {880, 100}});
         menu.Prompts.push_back(&p);

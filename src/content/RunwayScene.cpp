@@ -488,6 +488,10 @@ void BuildRunwayScene(World& world) {
     line.MeterSpeed = d.finishMeterSpeed;
     line.FinishCam = &finishCam;
     line.UIContents = {meterObj.Ref(), bars.Ref(), shiftObj.Ref(), nosObj.Ref(), pedalObj.Ref(), points.GetGameObject().Ref()};
+    // A verdict still showing from a shift just before the line would sit on the result.
+    for (const ObjectRef& o : meter.ShiftUI) line.UIContents.push_back(o);
+    line.UIContents.push_back(meter.GoodPoints);
+    line.UIContents.push_back(meter.PerfectPoints);
     line.FinishBackground = &result;
     line.WinSprite = &winSprite;
     line.LoseSprite = &loseSprite;

@@ -2,6 +2,7 @@
 
 #include "content/BootScene.h"
 #include "content/CityTrafficScene.h"
+#include "content/CareerScenes.h"
 #include "content/DriftScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
@@ -27,6 +28,9 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("Loading", BuildCareerLoadingScene);
     world.Scenes().Register("DriftRunway", BuildDriftRunwayScene);
     world.Scenes().Register("DriftLondon", BuildDriftLondonScene);
+    // The career hub and the results screen every event hands over to.
+    world.Scenes().Register("Underground", BuildCareerHubScene);
+    world.Scenes().Register("Stats", BuildStatsScene);
 }
 
 }  // namespace sl::content

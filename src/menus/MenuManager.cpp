@@ -3,7 +3,7 @@
 // Index:
 //   [Entry]     OnEnable, CheckForMenus, UndercoverCheck, NormalStart, ShowMainScreen
 //   [Locks]     ApplyLocks, ShowPrompt
-//   [Choosing]  SelectStory, SelectRank, SelectGarage, DeselectAll
+//   [Choosing]  SelectStory, SelectRank, SelectGarage, SelectCareer, DeselectAll
 //   [Acting]    PlayButton
 //   [Screens]   ShowSettingsMenu, ShowCreditsScreen, ShowControlsMenu, MuteUnMute
 //   [Quality]   ShowQualityDropDown, HideQualityDropDown, SetQuality, LangChange
@@ -147,6 +147,10 @@ void MenuManager::ApplyLocks(bool showBadge, bool fromSettings) {
     } else if (mapEnabled) {
         ShowPrompt(kPromptUndercover);
     }
+
+    // The career opens once the first campaign mission, a street race, is behind the player.
+    CareerLocked = prefs.GetInt(keys::OWMissioIndex) < 1 && !prefs.HasKey(keys::StoryMode);
+    Show(CareerLocker, CareerLocked);
 }
 
 // ============================================================================================
@@ -185,6 +189,16 @@ void MenuManager::SelectGarage() {
     if (!GarageLocked) Choose(kGarage);
 }
 
+void MenuManager::SelectCareer() {
+    if (!CareerLocked) {
+        Choose(kCareer);
+        return;
+    }
+    DeselectAll();
+    ShowAll(Prompts, false);
+    ShowPrompt(kPromptCareer);
+}
+
 void MenuManager::DeselectAll() {
     ShowAll(Selectors, false);
     ShowAll(SelectorRibbons, false);
@@ -218,6 +232,15 @@ void MenuManager::PlayButton() {
             if (GarageLocked || !hub) return;
             DeselectAll();
             hub->GoToGarageFromMenu();
+            break;
+        case kCareer:
+            if (CareerLocked || !OpenCareer) return;
+            if (hub && hub->MissionBusy()) {
+                Show(Notification, true);
+                return;
+            }
+            DeselectAll();
+            OpenCareer();
             break;
         default:
             return;

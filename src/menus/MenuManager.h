@@ -1,19 +1,21 @@
 #pragma once
-// The main menu over the garage set: three choices (story, rank, garage) and one action
+// The main menu over the garage set: four choices (story, rank, garage, career) and one action
 // button that acts on the chosen one. Rank and garage stay locked until the story unlocks them,
-// and a prompt points a new player at the next step. Entering the menu (showing its object)
+// the career until the first campaign race is won, and a prompt points a new player at the next
+// step. Entering the menu (showing its object)
 // sets up the screens, the locks and the prompts.
 //
 // Index of MenuManager.cpp:
 //   [Entry]     OnEnable, CheckForMenus, UndercoverCheck, NormalStart, ShowMainScreen
 //   [Locks]     locks and prompts from the profile
-//   [Choosing]  SelectStory, SelectRank, SelectGarage, DeselectAll
+//   [Choosing]  SelectStory, SelectRank, SelectGarage, SelectCareer, DeselectAll
 //   [Acting]    PlayButton
 //   [Screens]   ShowSettingsMenu, ShowCreditsScreen, ShowControlsMenu, the mute indicators
 //   [Quality]   the quality drop-down and its label, LangChange
 //   [Event car] EventDisplay, HideEventCar
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,19 +42,25 @@ public:
     static constexpr int kStory = 0;
     static constexpr int kRank = 1;
     static constexpr int kGarage = 2;
+    static constexpr int kCareer = 3;
     // The prompts, by index.
     static constexpr int kPromptGarage = 0;
     static constexpr int kPromptStory = 1;
     static constexpr int kPromptUndercover = 2;
+    static constexpr int kPromptCareer = 3;
 
     // ---- Scene fields ---------------------------------------------------------------------
     Ref<Button> StoryButton;
     Ref<Button> RankButton;
     Ref<Button> CustomizeButton;
+    Ref<Button> CareerButton;
     std::vector<ObjectRef> Selectors;        // highlight per choice
     std::vector<ObjectRef> SelectorRibbons;  // ribbon per choice
     ObjectRef GarageLocker;
     ObjectRef RankLocker;
+    ObjectRef CareerLocker;
+    // Opens the career screens (the scene sets it: the menu knows nothing of them).
+    std::function<void()> OpenCareer;
     std::vector<ObjectRef> Prompts;
     ObjectRef PromptsMain;
     Ref<Button> BottomButton;                // the action button; its image takes the colour
@@ -86,6 +94,7 @@ public:
     int32_t SelectedButton = kStory;
     bool GarageLocked = true;
     bool RankLocked = true;
+    bool CareerLocked = true;
     int32_t SelectedIndex = 0;
     PlayType playType = PlayType::FromMenu;
     Ref<AdManager> FullScreenAd;             // found by name on entry; absent in a direct start
@@ -100,6 +109,7 @@ public:
     void SelectStory();
     void SelectRank();
     void SelectGarage();
+    void SelectCareer();  // locked: shows the career prompt instead
     void DeselectAll();
     void PlayButton();
     void Update() override;  // keeps the quality label on the engine's level

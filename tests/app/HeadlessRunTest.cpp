@@ -141,6 +141,20 @@ TEST_F(HeadlessRun, EachSideMissionStartsFromItsPointInTheCity) {
     }
 }
 
+// The career from the main menu: the hub, a drag event won by the autopilot, the results paid
+// and the line moved on, then back to the world; the profile keeps the payout and the line.
+TEST_F(HeadlessRun, TheCareerFromTheMenuWinsADragEventAndKeepsThePayout) {
+    const Outcome r = Launch({"--headless", "--script", STREETLINE_SOURCE_DIR "/tests/career/career_run.script",
+                              "--profile", Path("profile.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Autopilot: drag race won; autopilot off"), std::string::npos) << r.err;
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_EQ(profile.GetInt("Money"), 1500);
+    EXPECT_EQ(profile.GetInt("CurrentMission"), 1);
+    EXPECT_EQ(profile.GetString("Sam Drag 1 T1"), "Win");
+    EXPECT_EQ(profile.GetInt("CurrentMoney"), 0);
+}
+
 TEST_F(HeadlessRun, PassingScriptExitsZero) {
     const Outcome r = RunScript(
         "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"

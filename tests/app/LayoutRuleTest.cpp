@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/CheckConnection.h"
+#include "career/CareerScript.h"
 #include "content/Scenes.h"
 #include "menus/MenuScript.h"
 #include "missions/MissionAutopilot.h"
@@ -136,7 +137,7 @@ std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::s
     ScriptRunner runner(world);
     runner.SetFrameLength(ScriptRunner::kDefaultFrameLength);
     runner.SetOutput(stdout, stderr);
-    RegisterVehicleScriptCommands(runner, MissionAutopilotModes());
+    RegisterVehicleScriptCommands(runner, WithCareerEvents(MissionAutopilotModes()));
     RegisterMenuScriptCommands(runner);
     std::map<std::string, std::string> seen;
     int frame = 0;
@@ -261,6 +262,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/menu_screens.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/app/scripts/damaged_profile.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/career/drift.script", "DriftRunway", 1, false, {}},
+        {kSource / "tests/career/career_run.script", "OWLoading", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";

@@ -123,7 +123,8 @@ TEST(DragRace, PerfectLaunchAndShiftsBeatTheEasyOpponentAndHandOverTheResult) {
     EXPECT_EQ(time[2], ':');
     EXPECT_GT(p.GetInt(keys::MissionTime), 0);
     EXPECT_EQ(GetLoadingLevel(race.world).Level, "Stats");
-    EXPECT_TRUE(race.world.GetLog().Contains("back to the world through OWLoading"));
+    for (int f = 0; f < 16 && race.world.Scenes().ActiveName() != "Stats"; ++f) race.world.Step(kFrame);
+    EXPECT_EQ(race.world.Scenes().ActiveName(), "Stats") << "the loading scene opens the results";
 }
 
 TEST(DragRace, AllLateShiftsLoseToTheBoss) {
