@@ -300,6 +300,12 @@ void BuildMainMenu(const UiKit& ui, GameObject& canvas, GameplayManager& hub, co
                                          .color = kHighlightColor,
                                          .active = false})
                                  .GetGameObject();
+        // The caption draws over the selection frame: the chosen entry keeps its name.
+        for (GameObject* child : std::vector<GameObject*>(b.Children()))
+            if (child->GetName() == "Label") {
+                child->SetParent(&main, false);
+                child->SetParent(&b, false);
+            }
         menu.Selectors.push_back(&selector);
         menu.SelectorRibbons.push_back(&ribbon);
         if (i == MenuManager::kStory) menu.StoryButton = &button;
