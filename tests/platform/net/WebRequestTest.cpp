@@ -44,7 +44,11 @@ TEST(WebRequest, GetAgainstLocalServers) {
     for (const auto& c : cases) {
         const auto start = Clock::now();
         auto req = WebRequest::Get(c.url, c.timeout);
-        EXPECT_FALSE(req->Result().Ok()) << c.name << ": a pending result is not a success";
+        // A fast local answer may already be in; a success is never seen before the request is
+        // done (done stays done, so asking after the result is sound).
+        if (req->Result().Ok()) {
+            EXPECT_TRUE(req->IsDone()) << c.name << ": a pending result is not a success";
+        }
         const WebResult& r = Await(*req);
         ASSERT_TRUE(req->IsDone()) << c.name;
         EXPECT_EQ(r.status, c.status) << c.name << ": " << Describe(r);
