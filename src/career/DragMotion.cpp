@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
+#include "platform/ui/Image.h"
 
 namespace sl {
 
@@ -17,6 +18,25 @@ float ProgressShare(float distance, float totalDistance) {
     if (!(totalDistance > 0.0f)) return 1.0f;
     const float percentage = distance / totalDistance * 100.0f;
     return (100.0f - percentage) / 100.0f;
+}
+
+namespace {
+float DistanceToFinish(const GameObject* finish, const GameObject& car) {
+    return finish ? glm::length(finish->GetTransform().GetPosition() - car.GetTransform().GetPosition()) : 0.0f;
+}
+}  // namespace
+
+void StripProgress::MeasureOnce(const GameObject* finish, const GameObject& car) {
+    if (measured) return;
+    measured = true;
+    total = DistanceToFinish(finish, car);
+}
+
+void StripProgress::Track(const GameObject* finish, const GameObject& car, float& distance, float& percentage,
+                          Image* bar) const {
+    distance = DistanceToFinish(finish, car);
+    percentage = total > 0.0f ? distance / total * 100.0f : 0.0f;
+    if (bar) bar->SetFillAmount(ProgressShare(distance, total));
 }
 
 namespace {

@@ -19,6 +19,18 @@ float GearCap(const std::vector<int32_t>& gearSpeed, int32_t gear);
 // The progress bar's share of the strip covered: full when there was nothing to cover.
 float ProgressShare(float distance, float totalDistance);
 
+// How far a car has to go to the finish line: the whole strip is measured at its first step,
+// then each racing step reads the distance left, its percentage and the progress bar's share.
+struct StripProgress {
+    bool measured = false;
+    float total = 0.0f;
+
+    void MeasureOnce(const GameObject* finish, const GameObject& car);
+    // The distance left to `finish` (0 without one) and its percentage of the strip; fills bar.
+    void Track(const GameObject* finish, const GameObject& car, float& distance, float& percentage,
+               Image* bar) const;
+};
+
 inline constexpr float kStopSpeed = 0.2f;
 
 // One racing step: accelerates (unless a gear change holds the car) and moves the car.

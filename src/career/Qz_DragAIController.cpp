@@ -103,19 +103,13 @@ void Qz_DragAIController::StopCar() {
 }
 
 void Qz_DragAIController::FixedUpdate() {
-    GameObject* finish = FinisObj.Get();
-    const Vec3 here = GetTransform().GetPosition();
-    if (!measured_) {
-        measured_ = true;
-        totalDistance_ = finish ? glm::length(finish->GetTransform().GetPosition() - here) : 0.0f;
-    }
+    const GameObject* finish = FinisObj.Get();
+    strip_.MeasureOnce(finish, GetGameObject());
     if (!move) return;
     const float dt = GetTime().deltaTime;
     const float cap = GearCap(GearSpeed, currentgear);
     if (!isHandbrake) {
-        distance = finish ? glm::length(finish->GetTransform().GetPosition() - here) : 0.0f;
-        distancePercentage = totalDistance_ > 0.0f ? distance / totalDistance_ * 100.0f : 0.0f;
-        if (Image* bar = PosFill.Get()) bar->SetFillAmount(ProgressShare(distance, totalDistance_));
+        strip_.Track(finish, GetGameObject(), distance, distancePercentage, PosFill.Get());
         DragStep(GetGameObject(), currentSpeed, cap, RMP_Multiplier, changingGear, dt);
         const Image* fill = GasFill.Get();
         if (fill && fill->GetFillAmount() > kShiftFill && !changeNow_ &&

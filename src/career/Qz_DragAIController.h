@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "career/DragMotion.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -69,8 +70,7 @@ private:
     Sequence GearChange(int32_t gearBefore);
 
     bool changeNow_ = false;
-    bool measured_ = false;
-    float totalDistance_ = 0.0f;
+    StripProgress strip_;
 };
 
 }  // namespace sl

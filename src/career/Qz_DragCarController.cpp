@@ -107,20 +107,14 @@ void Qz_DragCarController::BurnNitro(float dt) {
 }
 
 void Qz_DragCarController::FixedUpdate() {
-    GameObject* finish = FinisObj.Get();
-    const Vec3 here = GetTransform().GetPosition();
-    if (!measured_) {
-        measured_ = true;
-        totalDistance_ = finish ? glm::length(finish->GetTransform().GetPosition() - here) : 0.0f;
-    }
+    const GameObject* finish = FinisObj.Get();
+    strip_.MeasureOnce(finish, GetGameObject());
     if (!move) return;
     const float dt = GetTime().deltaTime;
     const float cap = GearCap(GearSpeed, currentgear);
     if (!isHandbrake) {
         BurnNitro(dt);
-        distance = finish ? glm::length(finish->GetTransform().GetPosition() - here) : 0.0f;
-        distancePercentage = totalDistance_ > 0.0f ? distance / totalDistance_ * 100.0f : 0.0f;
-        if (Image* bar = PosFill.Get()) bar->SetFillAmount(ProgressShare(distance, totalDistance_));
+        strip_.Track(finish, GetGameObject(), distance, distancePercentage, PosFill.Get());
         DragStep(GetGameObject(), currentSpeed, cap, RMP_Multiplier * NosValue, changingGear, dt);
         if (currentSpeed > 10.0f && !showFx_) {
             Show(SpeedFx, true);

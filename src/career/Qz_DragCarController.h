@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "career/DragMotion.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -58,7 +59,7 @@ public:
     void LateShift() { Shift(late_multiplier); }
     void StopCar();
 
-    float TotalDistance() const { return totalDistance_; }
+    float TotalDistance() const { return strip_.total; }
 
 private:
     void Shift(float factor);
@@ -69,8 +70,7 @@ private:
 
     float wheelSpeed_ = 4.5f;
     bool showFx_ = false;
-    bool measured_ = false;
-    float totalDistance_ = 0.0f;
+    StripProgress strip_;
 };
 
 // Shows or hides every object of a list.
