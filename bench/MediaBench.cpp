@@ -5,6 +5,7 @@
 #include "platform/media/Animation.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/AudioSystem.h"
+#include "platform/media/CarSynth.h"
 
 namespace {
 
@@ -48,4 +49,25 @@ void BM_AnimationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimationFrame)->Arg(64)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
+// The mixer thread's share of the soundscape: one 1024-sample block at 44.1 kHz (23 ms of
+// sound) with the engine, squeal, wind and N sirens playing. Must stay far below 23 ms.
+void BM_CarSynthBlock(benchmark::State& state) {
+    sl::CarSynth synth(44100);
+    sl::SoundscapeMix mix;
+    mix.engineOn = true;
+    mix.engineHz = 150;
+    mix.engineLoad = 0.7f;
+    mix.squeal = 0.5f;
+    mix.wind = 0.5f;
+    for (int i = 0; i < state.range(0); ++i) mix.sirens.push_back({static_cast<uint64_t>(i + 1), 0.5f, 1.0f});
+    std::vector<float> out(1024);
+    for (auto _ : state) {
+        synth.SetMix(mix);
+        synth.Render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_CarSynthBlock)->Arg(0)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+

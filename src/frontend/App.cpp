@@ -16,6 +16,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Screenshot.h"
 #include "frontend/SoundOutput.h"
+#include "platform/media/Soundscape.h"
 #include "frontend/UiRenderer.h"
 #include "platform/Localization.h"
 #include "platform/Services.h"
@@ -101,6 +102,7 @@ struct GameWindow::Impl {
     RenderQualityTable qualities = BuiltInRenderQualities();
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<SoundOutput> sound;
+    SoundscapeTracker soundscape;
     FrameStats stats;
     bool showTimes = false;
     bool fullscreen = false;
@@ -192,6 +194,8 @@ bool GameWindow::Open(const WindowOptions& opt) {
     }
     m.input = std::make_unique<InputMapper>(m.world);
     m.sound = std::make_unique<SoundOutput>();
+    m.soundscape = SoundscapeTracker(
+        LoadSoundscapeTuning((Localization::DataDir() / "soundscape.json").string(), m.world.GetLog()));
     if (!opt.sound || !m.sound->Open()) m.world.GetLog().Write("Sound: no audio device, playing silent");
     SDL_StartTextInput();
     if (opt.frameStats) m.stats.StartPrinting(stdout);
@@ -239,17 +243,8 @@ bool GameWindow::Frame(float dtOverride) {
     world.Step(dt);
     const Uint64 stepped = SDL_GetPerformanceCounter();
     sample.step = MsBetween(stepStart, stepped);
-    m.sound->Update(world);
-    // The pause menu freezes the car at its speed; its engine falls silent with the rest.
-    GameObject* player = GetAudio(world).IsPaused() ? nullptr : world.FindWithTag("Player");
-    auto* vc = player ? player->GetComponentInParent<VehicleController>() : nullptr;
-    m.sound->SetEngine(vc ? vc->GetSpeed() : 0.0f, vc && vc->IsEngineRunning());
-    // A car without a vehicle controller (the drag cars) sounds its engine source's pitch.
-    if (!vc && !GetAudio(world).IsPaused()) {
-        GameObject* engine = world.FindWithTag("EngineAudio");
-        const AudioSource* source = engine ? engine->GetComponent<AudioSource>() : nullptr;
-        if (source && !source->mute) m.sound->SetEngineNote(source->GetPitch());
-    }
+    // What the camera hears: the player's engine, tyres, wind and knocks, and the sirens around.
+    m.sound->Update(world, m.soundscape.Measure(world, dt));
 
     const float aspect = m.height > 0 ? static_cast<float>(m.width) / static_cast<float>(m.height) : 1.0f;
     const Uint64 sceneStart = SDL_GetPerformanceCounter();

@@ -59,41 +59,21 @@ bool SoundOutput::Open() {
     if (freq > 0) rate_ = freq;
     if (channels > 0) deviceChannels_ = channels;
     Mix_AllocateChannels(kChannels);
-    Mix_HookMusic(&SoundOutput::EngineCallback, this);
+    synth_ = std::make_unique<CarSynth>(rate_);
+    synthBuffer_.resize(4096);
+    Mix_HookMusic(&SoundOutput::SynthCallback, this);
     open_ = true;
     return true;
 }
 
-void SoundOutput::SetEngine(float speedKmh, bool running) {
-    // Idle near 45 Hz, climbing with speed through a few implied gears.
-    const float gearSpan = 60.0f;
-    const float inGear = std::fmod(std::fabs(speedKmh), gearSpan) / gearSpan;
-    const float gear = std::floor(std::fabs(speedKmh) / gearSpan);
-    engineHz_ = running ? 45.0f + 70.0f * inGear + 12.0f * gear : 0.0f;
-    engineGain_ = running ? 0.10f + 0.05f * inGear : 0.0f;
-}
-
-void SoundOutput::SetEngineNote(float pitch) {
-    const float p = std::fmax(0.0f, std::fmin(pitch, 3.0f));
-    engineHz_ = 20.0f + 95.0f * p;  // about 60 Hz at rest, 135 Hz at the limiter
-    engineGain_ = 0.08f + 0.06f * std::fmin(p, 1.5f);
-}
-
-void SoundOutput::EngineCallback(void* self, uint8_t* stream, int len) {
+void SoundOutput::SynthCallback(void* self, uint8_t* stream, int len) {
     auto* s = static_cast<SoundOutput*>(self);
     auto* out = reinterpret_cast<int16_t*>(stream);
     const int frames = len / (2 * s->deviceChannels_);
-    const double hz = s->engineHz_.load();
-    const double gain = s->engineGain_.load();
+    if (static_cast<int>(s->synthBuffer_.size()) < frames) s->synthBuffer_.resize(static_cast<size_t>(frames));
+    s->synth_->Render(s->synthBuffer_.data(), frames);
     for (int i = 0; i < frames; ++i) {
-        double v = 0;
-        if (hz > 0) {
-            s->phase_ += hz / s->rate_;
-            if (s->phase_ >= 1.0) s->phase_ -= 1.0;
-            // A rough saw with its second harmonic: reads as an engine at a distance.
-            v = (2.0 * s->phase_ - 1.0) * 0.7 + std::sin(4.0 * M_PI * s->phase_) * 0.3;
-        }
-        const auto sample = static_cast<int16_t>(v * gain * 32767.0);
+        const auto sample = static_cast<int16_t>(std::lround(s->synthBuffer_[static_cast<size_t>(i)] * 32000.0f));
         for (int c = 0; c < s->deviceChannels_; ++c) out[s->deviceChannels_ * i + c] = sample;
     }
 }
@@ -177,12 +157,15 @@ Mix_Chunk* SoundOutput::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-void SoundOutput::Update(World& world) {
+void SoundOutput::Update(World& world, const SoundscapeMix& mix) {
     if (!open_) return;
+    synth_->SetMix(mix);
+    std::set<uint64_t> synthesized;
+    for (const SirenMix& s : mix.sirens) synthesized.insert(s.voiceId);
     const std::vector<AudioVoice> voices = GetAudio(world).ActiveVoices();
     std::set<uint64_t> live;
     for (const AudioVoice& v : voices)
-        if (v.clip) live.insert(v.id);
+        if (v.clip && !synthesized.count(v.id)) live.insert(v.id);
     // The mixer runs on the wall clock and the engine on its own, so a sound can end in the
     // mixer a little before the engine lets its voice go. Its channel is then free for the next
     // sound, and must not be stopped or turned down on behalf of the voice that left it.
@@ -197,7 +180,7 @@ void SoundOutput::Update(World& world) {
         }
     }
     for (const AudioVoice& v : voices) {
-        if (!v.clip) continue;
+        if (!live.count(v.id)) continue;
         auto it = voices_.find(v.id);
         if (it == voices_.end()) {
             std::unique_ptr<Stream> stream = StreamFor(*v.clip, v.loop);

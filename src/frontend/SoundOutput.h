@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL2_mixer: mirrors the engine's playing voices to mixer channels each frame,
-// and hums the player's engine with a pitch that follows its speed. Without a sound device the
+// and plays the soundscape (the player's engine, tyres, wind and impacts, the police sirens with
+// their distance and Doppler) through the car synthesiser on the mixer's music hook. Without a sound device the
 // game runs silent. Short clips are decoded once and kept; long ones (the music) play from their
 // file a piece at a time, so a track costs a few kilobytes instead of tens of megabytes.
 
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/media/CarSynth.h"
 
 struct Mix_Chunk;
 
@@ -30,12 +33,9 @@ public:
     // False (and silent from then on) when no device can be opened.
     bool Open();
     bool IsOpen() const { return open_; }
-    // Once a frame after the world stepped.
-    void Update(World& world);
-    // 0 for silence; otherwise the engine's speed in km/h and whether the throttle is on.
-    void SetEngine(float speedKmh, bool running);
-    // The drag cars' engine: a note that follows the engine source's pitch (the rev needle).
-    void SetEngineNote(float pitch);
+    // Once a frame after the world stepped. The sirens of the mix are played by the synthesiser
+    // in place of their clips, so those voices get no channel.
+    void Update(World& world, const SoundscapeMix& mix = {});
 
     // Clips whose files last at least this long play from the file as they go (8 s unless set).
     void SetStreamSeconds(float seconds) { streamSeconds_ = seconds; }
@@ -44,7 +44,7 @@ private:
     struct Stream;
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     std::unique_ptr<Stream> StreamFor(const AudioClip& clip, bool loop);
-    static void EngineCallback(void* self, uint8_t* stream, int len);
+    static void SynthCallback(void* self, uint8_t* stream, int len);
     static void StreamCallback(int channel, void* stream, int len, void* self);
 
     bool open_ = false;
@@ -64,9 +64,8 @@ private:
         std::unique_ptr<Stream> stream;
     };
     std::map<uint64_t, Channel> voices_;
-    std::atomic<float> engineHz_{0.0f};
-    std::atomic<float> engineGain_{0.0f};
-    double phase_ = 0.0;
+    std::unique_ptr<CarSynth> synth_;
+    std::vector<float> synthBuffer_;
 };
 
 }  // namespace sl::frontend
