@@ -105,6 +105,7 @@ void CarSynth::Render(float* out, int frames) {
     const float loadTarget = std::clamp(mix_.engineLoad, 0.0f, 1.0f);
     const float squealTarget = std::clamp(mix_.squeal, 0.0f, 1.0f);
     const float windTarget = std::clamp(mix_.wind, 0.0f, 1.0f);
+    const float volumeTarget = std::clamp(mix_.volume, 0.0f, 1.0f);
     const float thumpDecay = std::exp(-1.0f / (0.12f * rate));
     const float crunchDecay = std::exp(-1.0f / (0.05f * rate));
 
@@ -114,6 +115,7 @@ void CarSynth::Render(float* out, int frames) {
         engineLoad_ += (loadTarget - engineLoad_) * slow;
         squeal_ += (squealTarget - squeal_) * slow;
         wind_ += (windTarget - wind_) * slow;
+        volume_ += (volumeTarget - volume_) * fast;
 
         float v = 0.0f;
         if (engineGain_ > 1e-4f && engineHz_ > 1.0f) {
@@ -167,6 +169,7 @@ void CarSynth::Render(float* out, int frames) {
             const float w = Sin01(s.phase) * 0.8f + Sin01(3.0 * s.phase) * 0.15f;
             v += w * s.gain * 0.3f;
         }
+        v *= volume_;
         // A soft limit: untouched up to 0.6, bent smoothly toward full scale above.
         const float a = std::fabs(v);
         out[i] = a <= 0.6f ? v : std::copysign(0.6f + 0.4f * std::tanh((a - 0.6f) / 0.4f), v);

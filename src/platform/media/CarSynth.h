@@ -61,7 +61,7 @@ private:
     SoundscapeMix mix_;
     float engineHz_ = 0, engineGain_ = 0, engineLoad_ = 0;
     double enginePhase_ = 0;
-    float squeal_ = 0, wind_ = 0;
+    float squeal_ = 0, wind_ = 0, volume_ = 1;
     float windLow_ = 0, windLow2_ = 0;
     float growl_ = 0;
     Biquad squealBand_, squealBand2_;

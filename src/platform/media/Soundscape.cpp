@@ -76,6 +76,7 @@ SoundscapeMix SoundscapeTracker::Measure(World& world, float dt) {
     SoundscapeMix mix;
     AudioSystem& audio = GetAudio(world);
     const bool paused = audio.IsPaused();
+    mix.volume = std::clamp(audio.GetVolume(), 0.0f, 1.0f);
 
     // The listener rides with the main camera.
     Camera* cam = Camera::Main(world);

@@ -53,6 +53,7 @@ struct SirenMix {
 };
 
 struct SoundscapeMix {
+    float volume = 1.0f;  // the game's sound volume (the settings' slider and mute), 0..1
     bool engineOn = false;
     float engineHz = 0.0f;
     float engineLoad = 0.0f;  // 0..1

@@ -101,6 +101,8 @@ TEST(Soundscape, EngineNoteFollowsTheRevsAndFallsSilentWithTheEngine) {
     EXPECT_TRUE(pulling.impacts.empty()) << "a launch is not a knock";
     EXPECT_LT(pulling.squeal, 0.05f) << "a straight launch does not squeal";
 
+    GetAudio(w).SetVolume(0.4f);
+    EXPECT_FLOAT_EQ(StepAndMeasure(w, t, 1).back().volume, 0.4f) << "the settings' volume reaches the car";
     GetAudio(w).SetPaused(true);
     const SoundscapeMix paused = StepAndMeasure(w, t, 1).back();
     EXPECT_FALSE(paused.engineOn) << "the pause menu silences the car";
@@ -214,6 +216,14 @@ TEST(CarSynth, TheEngineSoundsAtItsFiringNoteAndEveryVoiceFollowsItsMix) {
     }
     CarSynth synth(rate);
     EXPECT_LT(Rms(Play(synth, {}, 0.2)), 1e-6) << "silence in, silence out";
+    {
+        SoundscapeMix muted;
+        muted.volume = 0;
+        muted.engineOn = true;
+        muted.engineHz = 90;
+        muted.wind = 1;
+        EXPECT_LT(Rms(Play(synth, muted, 0.5), 6000), 1e-4) << "the settings' mute silences the car too";
+    }
 
     SoundscapeMix squeal;
     squeal.squeal = 1;
