@@ -81,9 +81,9 @@ CarUpgrade& UpgradeRow(const UiKit& ui, GameObject& screen, const GarageCar& car
     // Every car starts its bars a third of the way: seven steps to the top.
     up.AcceSlderValue = 0.3f;
     up.SpeedSliderValue = 0.3f;
-    ui.Label("Title", row, {.term = speed ? "GarageSpeed" : "GarageAccel", .anchor = {0, 1}, .offset = {30, -20},
-                            .size = {500, 70}, .fontSize = 40, .align = TextAnchor::MiddleLeft});
-    up.PriceLabel = &ui.Label("Price", row, {.anchor = {1, 1}, .offset = {-30, -20}, .size = {300, 70}, .fontSize = 40,
+    ui.Label("Title", row, {.term = speed ? "GarageSpeed" : "GarageAccel", .anchor = {0, 1}, .offset = {30, -15},
+                            .size = {500, 60}, .fontSize = 40, .align = TextAnchor::MiddleLeft});
+    up.PriceLabel = &ui.Label("Price", row, {.anchor = {1, 1}, .offset = {-30, -15}, .size = {300, 60}, .fontSize = 40,
                                              .color = kHighlightColor, .align = TextAnchor::MiddleRight});
     GameObject& barObject = ui.Picture("Bar", row, {.sprite = "Slider", .anchor = {0, 0}, .offset = {30, 45},
                                                     .size = {520, 50}, .color = kTrackColor})
@@ -93,8 +93,8 @@ CarUpgrade& UpgradeRow(const UiKit& ui, GameObject& screen, const GarageCar& car
     bar.SetMaxValue(1.0f);
     bar.interactable = false;  // it shows the car; the button buys
     (speed ? up.SpeedSlider : up.AccelSlider) = &bar;
-    Button& buy = ui.MakeButton("Buy", row, {.caption = "GarageBuy", .anchor = {1, 0}, .offset = {-30, 25},
-                                             .size = {280, 100}, .captionSize = 38, .color = kActionColor},
+    Button& buy = ui.MakeButton("Buy", row, {.caption = "GarageBuy", .anchor = {1, 0}, .offset = {-30, 20},
+                                             .size = {280, 90}, .captionSize = 38, .color = kActionColor},
                                 "UpdateCar", Call(up, &CarUpgrade::UpdateCar));
     (speed ? up.SpeedBuyButton : up.AccelBuyButton) = &buy;
     return up;
