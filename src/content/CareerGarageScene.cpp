@@ -85,8 +85,11 @@ CarUpgrade& UpgradeRow(const UiKit& ui, GameObject& screen, const GarageCar& car
                             .size = {500, 60}, .fontSize = 40, .align = TextAnchor::MiddleLeft});
     up.PriceLabel = &ui.Label("Price", row, {.anchor = {1, 1}, .offset = {-30, -15}, .size = {300, 60}, .fontSize = 40,
                                              .color = kHighlightColor, .align = TextAnchor::MiddleRight});
+    // The slider draws its fill over a track of our own; its picture is only its rectangle.
+    ui.Picture("Track", row, {.anchor = {0, 0}, .offset = {30, 62}, .size = {520, 16}, .color = {0.3f, 0.3f, 0.36f, 1},
+                              .raycastTarget = false});
     GameObject& barObject = ui.Picture("Bar", row, {.sprite = "Slider", .anchor = {0, 0}, .offset = {30, 45},
-                                                    .size = {520, 50}, .color = kTrackColor})
+                                                    .size = {520, 50}, .color = {0, 0, 0, 0}})
                                 .GetGameObject();
     auto& bar = barObject.AddComponent<Slider>();
     bar.SetMinValue(0.0f);
