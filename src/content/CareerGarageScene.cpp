@@ -12,6 +12,7 @@
 #include "career/CreditManager.h"
 #include "career/GameManager.h"
 #include "career/GoUnderground.h"
+#include "career/OvraReward.h"
 #include "content/AudioObjects.h"
 #include "content/CareerRewardScreens.h"
 #include "content/UiKit.h"
@@ -204,7 +205,14 @@ void BuildCareerGarageScene(World& world) {
     accelRow.Prompt = &prompt;
     GameObject& card = ui.Panel("Card", prompt, {.size = {1000, 440}, .color = kCardColor});
     ui.Label("Text", card, {.term = "GarageNoMoney", .offset = {0, 70}, .size = {900, 180}, .fontSize = 44});
-    ui.MakeButton("PromptClose", card, {.caption = "Close", .anchor = {0.5f, 0}, .offset = {0, 50}, .size = {400, 120}},
+    // The way to money from here: the plain video offer.
+    ui.MakeButton("PromptCash", card, {.caption = "ChainFreeCash", .anchor = {0.5f, 0}, .offset = {-230, 50},
+                                       .size = {440, 120}, .captionSize = 36, .color = kActionColor},
+                  "OnClick", [prompt = prompt.Ref(), videos = b.videos] {
+                      if (GameObject* p = prompt.Get()) p->SetActive(false);
+                      if (OvraReward* v = videos.Get()) v->OnClick();
+                  });
+    ui.MakeButton("PromptClose", card, {.caption = "Close", .anchor = {0.5f, 0}, .offset = {230, 50}, .size = {440, 120}},
                   "ClosePrompt", Hide(prompt));
 
     AddCareerPopups(ui, canvas, d, b);

@@ -337,7 +337,7 @@ TEST(CareerVideos, BailAndTheSkippedWaitReachThePoliceScreenOnceAndTheFavourVide
     // Nothing wired yet: the grant is skipped with a line.
     c.Videos()->ShowSimpleRewarded();
     c.Watch();
-    EXPECT_EQ(bails, 0);
+    EXPECT_TRUE(c.world.GetLog().Contains("OvraReward: no police screen to pay the bail on; skipped"));
     c.world.RunFor(1.0f);
     c.Videos()->SetPoliceScreen([&] { ++bails; }, [&] { ++waits; });
     c.Videos()->ShowSimpleRewarded();
@@ -428,7 +428,9 @@ TEST(CareerGarage, BuysAStepPaintsTheCarAndLeadsBackToTheHub) {
     EXPECT_TRUE(c.Shown("CareerGarage/SpeedRow"));
     ASSERT_TRUE(UIQuery::Click(*UIQuery::FindClickablesByPath(c.world, "Canvas/CareerGarage/SpeedRow/Buy").at(0)));
     EXPECT_TRUE(c.Shown("CareerGarage/GaragePrompt")) << "no money: the prompt, nothing bought";
-    c.At("CareerGarage/GaragePrompt")->SetActive(false);
+    ASSERT_TRUE(UIQuery::Click(*UIQuery::FindClickables(c.world, "PromptCash").at(0)));
+    EXPECT_TRUE(c.Shown("RewardMain")) << "the prompt offers the quick-cash video";
+    c.At("RewardMain")->SetActive(false);
     p.SetInt(keys::Money, 1000);
     ASSERT_TRUE(UIQuery::Click(*UIQuery::FindClickablesByPath(c.world, "Canvas/CareerGarage/SpeedRow/Buy").at(0)));
     c.world.Step(kFrame);
