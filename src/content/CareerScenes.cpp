@@ -4,8 +4,10 @@
 
 #include "career/CareerEvents.h"
 #include "career/CareerHub.h"
+#include "career/RankManager.h"
 #include "career/StatsScreen.h"
 #include "content/AudioObjects.h"
+#include "content/CareerRewardScreens.h"
 #include "content/UiKit.h"
 #include "platform/GameObject.h"
 #include "platform/ReferenceCheck.h"
@@ -102,7 +104,7 @@ void BuildCareerHubScene(World& world) {
     GameObject& offer = ui.Fill("WinPoup", screen, false);
     ui.Picture(offer, "", kOfferBackdrop);
     GameObject& card = ui.Panel("Card", offer, {.size = {1100, 560}, .color = kCardColor});
-    ui.Label("Text", card, {.term = "CareerOfferText", .offset = {0, 110}, .size = {1020, 220}, .fontSize = 44});
+    ui.Label("Text", card, {.term = "CareerOfferText", .offset = {0, 150}, .size = {1020, 160}, .fontSize = 44});
     ui.MakeButton("RaceAnyway", card,
                   {.caption = "CareerRaceAnyway", .anchor = {0.5f, 0}, .offset = {-250, 50}, .size = {460, 130},
                    .color = kActionColor},
@@ -111,6 +113,9 @@ void BuildCareerHubScene(World& world) {
                   {.caption = "CareerClose", .anchor = {0.5f, 0}, .offset = {250, 50}, .size = {460, 130}},
                   "CloseOffer", Call(hub, &CareerHub::CloseOffer));
     hub.WinPoup = &offer;
+
+    // The balance, the prize wheel, the reward chain, help and the welcome gate.
+    AddHubRewards(world, canvas, screen, hub);
 
     screen.SetActive(true);
     CheckSceneReferences(world, CareerHub::kScene);
@@ -146,6 +151,20 @@ void BuildStatsScene(World& world) {
                                    {.offset = {280, y}, .size = {520, 90}, .fontSize = 52, .align = TextAnchor::MiddleLeft});
         y -= 115;
     }
+    // The career rank: its bar fills with the event's points.
+    const CareerRewardsData rewards = LoadCareerRewards(world);
+    auto& rank = screen.AddComponent<RankManager>();
+    rank.PointsToNextRank = rewards.firstRankPoints;
+    rank.myDelay = rewards.rankDelay;
+    rank.CountSeconds = rewards.rankCountSeconds;
+    rank.RankLabel = &ui.Label("RankLabel", screen, {.offset = {-280, y}, .size = {520, 90}, .fontSize = 48,
+                                                     .color = kHighlightColor, .align = TextAnchor::MiddleRight});
+    ui.Picture("RankTrack", screen, {.offset = {280, y}, .size = {520, 50}, .color = kTrackColor});
+    Image& bar = ui.Picture("RankBar", screen, {.offset = {280, y}, .size = {520, 50}, .color = kActionColor});
+    bar.fillMethod = FillMethod::Horizontal;
+    rank.RankBar = &bar;
+    rank.BarLabel = &ui.Label("RankPoints", screen, {.offset = {280, y}, .size = {520, 50}, .fontSize = 32});
+
     ui.MakeButton("Continue", screen,
                   {.caption = "StatsContinue", .anchor = {0.5f, 0}, .offset = {0, 60}, .size = {480, 140},
                    .color = kActionColor},

@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/CityTrafficScene.h"
 #include "content/CareerScenes.h"
+#include "content/CareerGarageScene.h"
 #include "content/DriftScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
@@ -31,6 +32,9 @@ void RegisterScenes(World& world) {
     // The career hub and the results screen every event hands over to.
     world.Scenes().Register("Underground", BuildCareerHubScene);
     world.Scenes().Register("Stats", BuildStatsScene);
+    // The career garage the results lead on to, and the career's language picker.
+    world.Scenes().Register("Garage", BuildCareerGarageScene);
+    world.Scenes().Register("Logo", BuildLogoScene);
 }
 
 }  // namespace sl::content

@@ -137,7 +137,7 @@ TEST(CareerSettle, AWinPaysAndMovesItsLineOnlyForwardAndALossPaysNothing) {
         gm.MissionIndex = r.index;
         gm.MissionName = "Event";
 
-        EXPECT_EQ(SettleEvent(world), "Underground");
+        EXPECT_EQ(SettleEvent(world), "Garage") << "the results lead on to the career garage";
         EXPECT_EQ(prefs.GetInt(keys::Money), r.money);
         EXPECT_EQ(prefs.GetInt(keys::CurrentMission), r.line);
         EXPECT_EQ(prefs.GetInt(keys::CurrentDriftMission), r.driftLine);
@@ -180,9 +180,9 @@ TEST(StatsScreen, CountsUpToThePrizeAddsThePointsAndContinuesToTheHub) {
 
     ASSERT_TRUE(world.FindPath("Canvas/StatsScreen/Continue")->GetComponent<Button>()->Click());
     EXPECT_EQ(prefs.GetInt(keys::Money), 1013);
-    EXPECT_EQ(GetLoadingLevel(world).Level, "Underground");
-    for (int f = 0; f < 8 && world.Scenes().ActiveName() != "Underground"; ++f) world.Step(kFrame);
-    EXPECT_EQ(world.Scenes().ActiveName(), "Underground");
+    EXPECT_EQ(GetLoadingLevel(world).Level, "Garage");
+    for (int f = 0; f < 8 && world.Scenes().ActiveName() != "Garage"; ++f) world.Step(kFrame);
+    EXPECT_EQ(world.Scenes().ActiveName(), "Garage");
 
     // A lost event shows its verdict and counts nothing.
     World lost;
@@ -201,6 +201,7 @@ TEST(CareerHub, ShowsTheLinesWithTheirLocksAndLaunchesOnlyAnOpenCard) {
     world.Prefs().SetString("Sam Drag 1 T1", "Win");
     world.Prefs().SetInt(keys::CurrentMission, 1);
     world.Prefs().SetInt(keys::Money, 4321);
+    world.Prefs().SetString(keys::Welcome, "Done");  // past the welcome gate
     world.Scenes().Load(CareerHub::kScene);
     world.Step(kFrame);
     CareerHub* hub = world.FindComponent<CareerHub>();
