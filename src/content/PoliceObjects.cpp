@@ -70,6 +70,9 @@ PoliceSettings LoadPoliceSettings(World& world) {
     s.stuckThreshold = stuck.Number("threshold", s.stuckThreshold, 0.1f, 60.0f);
     s.reverseTime = stuck.Number("reverseTime", s.reverseTime, 0.1f, 60.0f);
     s.flashInterval = j.Section("lights").Number("flashInterval", s.flashInterval, 0.05f, 10.0f);
+    const DataNode ramming = j.Section("ramming");
+    s.ramSpeed = ramming.Number("speed", s.ramSpeed, 1.0f, 100.0f);
+    s.ramStunSeconds = ramming.Number("stunSeconds", s.ramStunSeconds, 0.1f, 30.0f);
     s.sirenClip = j.Text("sirenClip", s.sirenClip);
     const DataNode chatter = j.Section("chatter");
     s.chatter.seen = chatter.Texts("playerSeen", s.chatter.seen);
@@ -189,6 +192,8 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
     bust.bustTime = s.bustTime;
     bust.copIndex = index;
     bust.Indicator = &marker;
+    bust.ramSpeed = s.ramSpeed;
+    bust.ramStunSeconds = s.ramStunSeconds;
     if (siren.GetClip()) bust.copSiren = &siren;
     marker.onScreen.color = bust.DefaultColor;
     marker.offScreen.color = bust.DefaultColor;

@@ -44,6 +44,8 @@ struct PoliceSettings {
     float stuckThreshold = 3.0f;
     float reverseTime = 2.0f;
     float flashInterval = 0.5f;
+    float ramSpeed = 8.0f;        // m/s of closing speed that makes a crash with the player a ram
+    float ramStunSeconds = 3.0f;
     std::string sirenClip = "CopChase";  // a clip of the library; none: a silent siren
     // The radio lines (clips of the library) the chatter picks one of, for each event; a name
     // the library lacks is left out, and an empty list keeps that event silent.

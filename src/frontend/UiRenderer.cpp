@@ -274,6 +274,12 @@ void Siren(const Pen& p) {
     }
 }
 
+void SirenStruckOut(const Pen& p) {  // a police car taken down
+    Siren(p);
+    p.Line(-0.62f, -0.62f, 0.62f, 0.62f, 0.16f, p.ink);
+    p.Line(-0.62f, 0.62f, 0.62f, -0.62f, 0.16f, p.ink);
+}
+
 void Garage(const Pen& p) {
     const ImVec2 house[5] = {p.at(-0.66f, -0.1f), p.at(0, -0.62f), p.at(0.66f, -0.1f),
                              p.at(0.66f, 0.56f), p.at(-0.66f, 0.56f)};
@@ -444,6 +450,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"IconRace", ChequeredFlag},
     {"IconDelivery", Parcel},
     {"IconCopSmash", Siren},
+    {"CopTakenDown", SirenStruckOut},
     {"IconGarage", Garage},
     {"CoverNightDrive", CoverNightDrive, true},  // the music tracks' covers
     {"CoverNeonAvenue", CoverNeonAvenue, true},

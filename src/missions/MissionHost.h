@@ -87,6 +87,12 @@ public:
     virtual void EnableCops() = 0;
     virtual void ShowMiniNotice(const std::string& text) = 0;
 
+    // ---- Cop smash --------------------------------------------------------------------------
+    // A police car taken down: that cop no longer chases; the chase ends once none does.
+    virtual void CopTakedown(int copIndex) = 0;
+    // The last police car down: the finish screen, with TakedownReward as the mission's bonus.
+    virtual void TakedownFinished(int TakedownReward) = 0;
+
     // ---- Settlement steps -------------------------------------------------------------------
     // Back into the city behind the overlay; isDouble ends the spawn on the double offer.
     virtual void Respawn(bool isDouble) = 0;

@@ -1,5 +1,6 @@
 #include "police/CopCarBust.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/GameObject.h"
@@ -45,6 +46,8 @@ void CopCarBust::OnEnable() {
     SetStatus("ChasedByCops");
     if (Image* image = bustTimerImage.Get()) image->SetFillAmount(0.0f);
     shockCount = 0;
+    lastRam_ = -1e9;
+    stunnedUntil_ = 0;
     takenOut_ = false;
     isShocked = false;
     isPlayerInRadius = false;
@@ -97,19 +100,44 @@ void CopCarBust::Update() {
     }
 }
 
-void CopCarBust::ShockByEMP() {
-    if (takenOut_) return;
+bool CopCarBust::Hit(const char* status, float stunSeconds) {
     ++shockCount;
     isShocked = true;
-    Show(empVFX, true);
+    stunnedUntil_ = std::max(stunnedUntil_, GetTime().time + stunSeconds);
     if (BustManager* meter = BustManager::Instance(GetWorld())) meter->PauseBusting();
-    SetStatus("CopShocked");
+    SetStatus(status);
     if (auto* car = GetComponent<VehicleController>()) car->SetCanControl(false);
     if (auto* driver = GetComponent<AIDriver>()) driver->SetEnabled(false);
-    if (shockCount < maxShocks)
-        StartSequence(ResumeAfterShock());
-    else
-        DisableCopCar();
+    if (shockCount < maxShocks) return true;
+    DisableCopCar();
+    return false;
+}
+
+void CopCarBust::ShockByEMP() {
+    if (takenOut_) return;
+    Show(empVFX, true);
+    if (Hit("CopShocked", kShockSeconds)) StartSequence(ResumeAfterShock());
+}
+
+void CopCarBust::RamByPlayer() {
+    const double now = GetTime().time;
+    if (takenOut_ || now - lastRam_ < kRamGapSeconds) return;
+    lastRam_ = now;
+    GetWorld().GetLog().Write("CopCarBust: " + GetGameObject().GetName() + " rammed, hit " +
+                              std::to_string(shockCount + 1) + " of " + std::to_string(maxShocks));
+    if (Hit("CopRammed", ramStunSeconds)) StartSequence(ResumeAfterRam());
+}
+
+void CopCarBust::OnCollisionEnter(const Collision& c) {
+    if (c.contactCount < 1 || !(c.relativeSpeed >= ramSpeed)) return;
+    const GameObject* other = c.other.Get();
+    if (other && other->GetTag() == kPlayerTag) RamByPlayer();
+}
+
+Sequence CopCarBust::ResumeAfterRam() {
+    co_await WaitSeconds(ramStunSeconds);
+    // A later hit, or a longer shock still running, brings it back later.
+    if (GetTime().time + 1e-3 >= stunnedUntil_) ResumeBusting();
 }
 
 Sequence CopCarBust::ResumeAfterShock() {

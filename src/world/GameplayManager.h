@@ -345,6 +345,10 @@ public:
     void ChaseEnded() override;
     void PlayerBusted() override;
     void CopEliminated(int copIndex) override;
+    // The cop smash's takedowns (reported by its status panel): the chase over once no police
+    // car chases any more, and the mission over once all are down.
+    void CopTakedown(int copIndex) override;
+    void TakedownFinished(int TakedownReward) override;
     BustManager* Meter();
     // Every cop car back in its box: control and AI on, its chase detection and busting reset,
     // hidden; the chase state cleared and the meter reset.

@@ -6,6 +6,7 @@
 //   [Delivery]   GetDamage, CarDelivered
 //   [Police in]  EnableCops, EnableCopsSequence
 //   [Chase]      SetCopChaseEnded, ChaseStarted, ChaseEnded, CopEliminated
+//   [Takedown]   CopTakedown, TakedownFinished
 //   [Bust]       PlayerBusted
 //   [Reset]      ClearPolice, PoliceReset
 
@@ -16,6 +17,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
+#include "missions/CopTakedownStatus.h"
 #include "missions/MissionSteps.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -209,7 +211,50 @@ void GameplayManager::ChaseEnded() {
     }
 }
 
-void GameplayManager::CopEliminated(int copIndex) { SetCopChaseEnded(copIndex, true); }
+void GameplayManager::CopEliminated(int copIndex) {
+    // In a cop smash the status panel marks it and reports back (CopTakedown); elsewhere (a
+    // delivery's cop taken out by the EMP) that cop just stops chasing.
+    CopTakedownStatus* status = CopTakedownStatus::Instance(GetWorld());
+    if (!status)
+        if (GameObject* panel = CopSmashStausBase.Get()) status = panel->GetComponent<CopTakedownStatus>();
+    if (status && MissionActivated && IsCopSmash(CurrentMissionType())) {
+        status->UpdateCopEliminated(copIndex);
+        return;
+    }
+    SetCopChaseEnded(copIndex, true);
+}
+
+// ============================================================================================
+// [Takedown]
+// ============================================================================================
+
+void GameplayManager::CopTakedown(int copIndex) {
+    // An index outside the list writes nothing, and the rest still decides whether the chase
+    // is over.
+    SetCopChaseEnded(copIndex, true);
+    if (!std::all_of(CopChaseEndStatus.begin(), CopChaseEndStatus.end(), [](bool ended) { return ended; })) return;
+    Show(InPursuitTag, false);
+    CopChaseStarted = false;
+    if (AudioManager* audio = audioManager.Get()) audio->Stop(CopChaseCheck::kChaseCue);
+    if (MusicPlayer* music = musicPlayer.Get()) music->PlayButton();
+}
+
+void GameplayManager::TakedownFinished(int TakedownReward) {
+    // A bust in the same frame decided the mission first.
+    if (busted) return;
+    ExtraReward = TakedownReward;
+    isWin = true;
+    SetText(FinishScribbleText, "COPS TAKEDOWN");
+    SetText(FinishMainText, Translate(GetWorld(), "CopsTakedown"));
+    Show(EMPButton, false);
+    EnableEMP = false;
+    ShowOverlay(TransitionOnly);
+    StartSequence(ShowFinishScreen());
+    Hold(PlayerCar());
+    SetCameraMode(CarCameraMode::Fixed);
+    Show(ObjectivesTag, false);
+    Show(CopSmashStausBase, false);
+}
 
 // ============================================================================================
 // [Bust]

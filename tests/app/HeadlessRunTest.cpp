@@ -130,6 +130,19 @@ TEST_F(HeadlessRun, TheAutopilotDeliversTheFirstDeliveryAfterShakingOffTheChase)
     EXPECT_GT(profile.GetInt("Money"), 250) << "paid by the car's health";
 }
 
+// `autopilot mission` on the campaign's cop smash: the tutorial closed, both police cars rammed
+// down (three hits each), the finish and the campaign moving on (the script checks each in the
+// log and the profile), and the mission's reward paid. The EMP, once the game has one, is pressed
+// by the same run within 20 m of a police car; ramming alone must finish it.
+TEST_F(HeadlessRun, TheAutopilotRamsEveryPoliceCarDownInTheCopSmash) {
+    const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--seed", "1", "--script",
+                              STREETLINE_SOURCE_DIR "/tests/app/scripts/cop_smash.script", "--profile",
+                              Path("profile.db").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_EQ(profile.GetInt("OWMissioIndex"), 6);
+}
+
 // Each side mission from its point in the city: the player drives in, the box offers the
 // point's own mission, and accepting starts that kind (the scripts check the box and the log).
 TEST_F(HeadlessRun, EachSideMissionStartsFromItsPointInTheCity) {

@@ -18,6 +18,7 @@
 #include "career/CareerScript.h"
 #include "content/Scenes.h"
 #include "menus/MenuScript.h"
+#include "missions/CopTakedownStatus.h"
 #include "missions/MissionAutopilot.h"
 #include "missions/OWMissionManager.h"
 #include "platform/Preferences.h"
@@ -312,6 +313,52 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     hub.GetDamage(3.0f);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
+    std::set<std::string> faults;
+    for (int f = 0; f < 48; f += 8) {
+        for (const LayoutSize& size : kLayoutSizes) {
+            GetScreenSize(world) = ScreenSize{size.w, size.h};
+            for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
+                faults.insert(std::string(size.name) + ": " + fault);
+        }
+        GetScreenSize(world) = ScreenSize{};
+        frames(8);
+    }
+    EXPECT_TRUE(faults.empty()) << Lines({faults.begin(), faults.end()});
+}
+
+// The cop smash's read-outs with a chase on: the status panel with one car marked down, the
+// objective, the pursuit tag with its meter, and the takedown's notice, all up at once.
+TEST(LayoutRule, TheCopSmashHudFitsEverySize) {
+    World world(3);
+    content::RegisterScenes(world);
+    world.Prefs().SetInt(keys::FirstRun, 1);
+    world.Prefs().SetInt(keys::OWMissioIndex, 5);
+    world.Prefs().SetString(keys::CopSmash_Tutorial, "Done");
+    world.Scenes().Load("OpenWorld");
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Step(ScriptRunner::kDefaultFrameLength);
+    };
+    const auto click = [&](const char* key) {
+        const auto found = UIQuery::FindClickables(world, key);
+        ASSERT_EQ(found.size(), 1u) << key;
+        UIQuery::Click(*found.front());
+    };
+    frames(32);
+    click("SelectStory");
+    click("PlayButton");
+    frames(64 * 5);
+    GameplayManager& hub = *world.FindComponent<GameplayManager>();
+    OWMissionManager& calls = *hub.missionManager;
+    calls.GetMissionData();
+    calls.AcceptMission();
+    for (int i = 0; i < 64 * 20 && !world.Find("CopSmashStausBase"); ++i) frames(1);
+    ASSERT_NE(world.Find("CopSmashStausBase"), nullptr);
+    frames(64 * 2);
+    hub.CopChaseEndStatus.assign(hub.CopCars.size(), false);  // both after the player
+    hub.ChaseStarted();
+    world.Find("CopSmashStausBase")->GetComponent<CopTakedownStatus>()->UpdateCopEliminated(0);
+    ASSERT_NE(world.Find("InPursuitTag"), nullptr);
+    ASSERT_NE(world.Find("MiniNotification"), nullptr);
     std::set<std::string> faults;
     for (int f = 0; f < 48; f += 8) {
         for (const LayoutSize& size : kLayoutSizes) {

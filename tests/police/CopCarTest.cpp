@@ -189,6 +189,67 @@ TEST(BustMeter, TheThirdShockTakesTheCarOutForGood) {
     EXPECT_EQ(cop.shockCount, 0);
 }
 
+// A crash with the player's car at ramSpeed or more is a hit toward maxShocks: too soft a
+// contact, another body, or the same crash bouncing within a second count nothing; the third
+// ram takes the car out. A ram's stun ends after ramStunSeconds, never before a longer EMP stun.
+TEST(BustMeter, RamsByThePlayerTakeTheCarOutAndBouncesCountOnce) {
+    Scene s(1);
+    s.PlayerAt(100);
+    CopCarBust& cop = *s.cops[0];
+    auto* driver = cop.GetComponent<AIDriver>();
+    GameObject& wall = s.world.CreateObject("Wall");
+    const auto crash = [&](GameObject& other, float speed) {
+        Collision c;
+        c.other = &other;
+        c.contactCount = 1;
+        c.relativeSpeed = speed;
+        cop.OnCollisionEnter(c);
+    };
+    crash(*s.player, cop.ramSpeed - 0.5f);
+    crash(wall, 30.0f);
+    EXPECT_EQ(cop.shockCount, 0) << "a soft contact and a wall are no rams";
+
+    crash(*s.player, cop.ramSpeed);
+    EXPECT_EQ(cop.shockCount, 1);
+    EXPECT_TRUE(cop.isShocked);
+    EXPECT_FALSE(driver->IsEnabled());
+    s.Seconds(0.5);
+    crash(*s.player, 20.0f);
+    EXPECT_EQ(cop.shockCount, 1) << "the same crash bouncing";
+    s.Seconds(cop.ramStunSeconds - 0.5 + 0.1);
+    EXPECT_FALSE(cop.isShocked);
+    EXPECT_TRUE(driver->IsEnabled());
+
+    // An EMP shock, then a ram: the ram's shorter stun does not end the shock's early.
+    cop.ShockByEMP();
+    s.Seconds(1.0);
+    crash(*s.player, 20.0f);
+    ASSERT_EQ(cop.shockCount, 3);
+    EXPECT_TRUE(cop.IsTakenOut());
+    EXPECT_EQ(s.hub->eliminated, std::vector<int>{0});
+    s.Seconds(1.2);
+    crash(*s.player, 20.0f);
+    EXPECT_EQ(s.hub->eliminated, std::vector<int>{0}) << "reported once";
+}
+
+TEST(BustMeter, ARamsStunGivesWayToALongerShock) {
+    Scene s(1);
+    s.PlayerAt(100);
+    CopCarBust& cop = *s.cops[0];
+    Collision ram;
+    ram.other = s.player;
+    ram.contactCount = 1;
+    ram.relativeSpeed = 20.0f;
+    cop.OnCollisionEnter(ram);
+    s.Seconds(0.5);
+    cop.ShockByEMP();  // 5 s from here
+    s.Seconds(cop.ramStunSeconds);
+    EXPECT_TRUE(cop.isShocked) << "the ram's resume waits for the shock";
+    s.Seconds(5.0 - cop.ramStunSeconds + 0.1);
+    EXPECT_FALSE(cop.isShocked);
+    EXPECT_FALSE(cop.IsTakenOut());
+}
+
 TEST(BustMeter, ABustTimeThatIsNotPositiveLeavesTheMeterEmpty) {
     Scene s(1);
     s.meter->StartBusting(0.0f);

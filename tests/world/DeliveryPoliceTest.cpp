@@ -191,6 +191,7 @@ TEST_F(DeliveryPolice, ABustSettlesAsLostAndTheNextDeliveryStartsClean) {
     LeavePickup();
     hub.Damage = 130;  // a health out of range still gives a share of 0..100
     Car().SetHandbrakeInput(1.0f);
+    Car().GetRigidBody()->SetVelocity(Vec3(0));  // stopped: it does not run into the cop
     Put(Cop(), Pos(Car()) + Vec3(0, 0, 6));
     Cop().SetCanControl(false);
     Cop().SetHandbrakeInput(1.0f);
@@ -232,7 +233,7 @@ TEST_F(DeliveryPolice, MissingPolicePiecesAreSkippedWithALogLine) {
     StartDelivery();
     GameplayManager& hub = Hub();
     hub.SetCopChaseEnded(7, true);
-    EXPECT_TRUE(W().GetLog().Contains("cop 7 is outside the chase-end status of 1"));
+    EXPECT_TRUE(W().GetLog().Contains("cop 7 is outside the chase-end status of 2"));
 
     const auto points = hub.DeliveryCopsPoints;
     hub.DeliveryCopsPoints.resize(static_cast<size_t>(hub.DeliveryIndex));

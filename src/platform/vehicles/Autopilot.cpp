@@ -19,6 +19,9 @@ struct Providers {
     std::vector<std::pair<ObjectRef, AutopilotObjectiveProvider>> list;
 };
 
+// The AI driver's own refresh interval, given back when a chase ends.
+constexpr float kDetectionInterval = 1.0f;
+
 struct PaceSetting {
     float pace = 1.0f;
 };
@@ -58,6 +61,7 @@ AutopilotObjective Autopilot::CurrentObjective(World& world) {
         o.checkpoints.erase(std::remove_if(o.checkpoints.begin(), o.checkpoints.end(),
                                            [](const ObjectRef& r) { return !r.Get(); }),
                             o.checkpoints.end());
+        if (const GameObject* ram = o.ram.Get(); ram && !ram->IsLive()) o.ram.Reset();
         if (!o.Empty()) return o;
     }
     return {};
@@ -133,6 +137,8 @@ void Autopilot::Begin(Goal goal, GameObject* destination) {
     drv.navigationMode = AINavigationMode::FollowWaypoints;
     drv.targetTag.clear();
     drv.chaseTarget.Reset();
+    drv.detectionInterval = kDetectionInterval;
+    drv.SetThrottleInput(1.0f);  // a backing-up a game step asked for ends with the engagement
     drv.SetEnabled(true);
     plannedCheckpoints_.clear();
     plannedPoint_.reset();
@@ -158,10 +164,33 @@ void Autopilot::Release() {
 // ---- Planning -------------------------------------------------------------------------------
 
 void Autopilot::PlanTo(const Vec3& point, const std::string& what) {
+    ChaseCar(nullptr);
     if (AIDriver* d = driver_.Get()) d->DriveTo(point);
     plannedCheckpoints_.clear();
     plannedPoint_ = point;
     description_ = what;
+}
+
+void Autopilot::ChaseCar(GameObject* car) {
+    AIDriver* d = driver_.Get();
+    if (!d) return;
+    if (!car) {
+        if (d->navigationMode == AINavigationMode::FollowWaypoints) return;
+        d->navigationMode = AINavigationMode::FollowWaypoints;
+        d->chaseTarget.Reset();
+        d->detectionInterval = kDetectionInterval;
+        return;
+    }
+    if (d->navigationMode == AINavigationMode::ChaseTarget && d->chaseTarget.Get() == car) return;
+    d->ClearPath();
+    d->navigationMode = AINavigationMode::ChaseTarget;
+    d->chaseTarget = car;
+    // The autopilot's driver looks for no targets of its own: a refresh would only drop this one.
+    d->detectionInterval = std::numeric_limits<float>::infinity();
+    plannedCheckpoints_.clear();
+    plannedPoint_.reset();
+    plannedMarker_.Reset();
+    description_ = "ramming " + car->GetName();
 }
 
 IndicatorRenderer* Autopilot::Hud() {
@@ -181,6 +210,11 @@ void Autopilot::PlanObjective() {
     const Vec3 here = GetTransform().GetPosition();
     const AutopilotObjective objective = CurrentObjective(world);
 
+    if (GameObject* ram = objective.ram.Get()) {
+        ChaseCar(ram);
+        return;
+    }
+    ChaseCar(nullptr);
     if (!objective.checkpoints.empty()) {
         if (objective.checkpoints == plannedCheckpoints_) return;
         // Along the roads from each checkpoint to the next, and on through the last at speed.

@@ -6,10 +6,10 @@
 //
 // Goals:
 //   Engage      the current objective. Game code registers objective providers (a race gives
-//               its checkpoints still to pass, in order; a mission gives a point); the first
-//               registered provider with something to offer wins. Checkpoints are driven
-//               through at speed along the roads between them; a point is driven to and
-//               stopped at. With no objective it heads for the nearest point the HUD marks
+//               its checkpoints still to pass, in order; a mission gives a point or a car to
+//               ram); the first registered provider with something to offer wins. Checkpoints
+//               are driven through at speed along the roads between them; a point is driven
+//               to and stopped at; a car to ram is chased at full speed and driven into. With no objective it heads for the nearest point the HUD marks
 //               (IndicatorTarget), and with none of those it stops.
 //   EngageTo    a named object, over the road graph (straight without one), stopping there.
 // The objective is asked again every frame, so passing a checkpoint moves the car on to the
@@ -35,7 +35,8 @@ class VehicleController;
 struct AutopilotObjective {
     std::vector<ObjectRef> checkpoints;  // still to pass, the next first
     std::optional<Vec3> point;
-    bool Empty() const { return checkpoints.empty() && !point; }
+    ObjectRef ram;  // a car to run into: chased at full speed, over the roads when far
+    bool Empty() const { return checkpoints.empty() && !point && !ram; }
 };
 
 using AutopilotObjectiveProvider = std::function<AutopilotObjective(World&)>;
@@ -76,6 +77,8 @@ private:
     void Release();
     void PlanObjective();
     void PlanTo(const Vec3& point, const std::string& what);
+    // The driver at that car in chase mode, or (null) back on its own routes.
+    void ChaseCar(GameObject* car);
     // The HUD's marker model, found once and again only after it was destroyed or hidden.
     IndicatorRenderer* Hud();
 
