@@ -97,7 +97,7 @@ CarUpgrade& UpgradeRow(const UiKit& ui, GameObject& screen, const GarageCar& car
     bar.SetMaxValue(1.0f);
     bar.interactable = false;  // it shows the car; the button buys
     (speed ? up.SpeedSlider : up.AccelSlider) = &bar;
-    Button& buy = ui.MakeButton("Buy", row, {.caption = "GarageBuy", .anchor = {1, 0}, .offset = {-30, 20},
+    Button& buy = ui.MakeButton("Buy", row, {.caption = "CareerGarageBuy", .anchor = {1, 0}, .offset = {-30, 20},
                                              .size = {280, 90}, .captionSize = 38, .color = kActionColor},
                                 "UpdateCar", Call(up, &CarUpgrade::UpdateCar));
     (speed ? up.SpeedBuyButton : up.AccelBuyButton) = &buy;

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Recorder.h"
 #include "platform/Localization.h"
@@ -25,6 +30,33 @@ TEST(Localization, LoadsTheShippedLanguagesAndStartsInEnglish) {
     EXPECT_EQ(loc.DisplayName("es"), "Español");
     EXPECT_TRUE(loc.SetLanguage("es"));
     EXPECT_EQ(loc.Translate("PlayButton"), "JUGAR");
+}
+
+// A term written twice in one table keeps only its last text, so one screen's caption silently
+// replaces another's. Every shipped table names each term once.
+TEST(Localization, TheShippedTablesNameEachTermOnce) {
+    const std::filesystem::path dir = Localization::DataDir() / "strings";
+    int tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        ++tables;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::set<std::string>> keys;
+        std::vector<std::string> twice;
+        const nlohmann::json table = nlohmann::json::parse(text.str(), [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            using E = nlohmann::json::parse_event_t;
+            if (event == E::object_start) keys.emplace_back();
+            if (event == E::object_end) keys.pop_back();
+            if (event == E::key && !keys.back().insert(parsed.get<std::string>()).second)
+                twice.push_back(parsed.get<std::string>());
+            return true;
+        });
+        EXPECT_TRUE(table.is_object()) << entry.path().filename();
+        EXPECT_TRUE(twice.empty()) << entry.path().filename() << " names twice: " << ::testing::PrintToString(twice);
+    }
+    EXPECT_GE(tables, 2);
 }
 
 TEST(Localization, AMissingTermShowsItselfAndLogsOncePerLanguage) {
