@@ -121,11 +121,10 @@ void OWMissionManager::ShowMissionDetails() {
         GetLog().Write("OWMissionManager: a call is ringing; the new call waits for the next chance");
         return;
     }
-    // The campaign is over: the closing call is the last call.
-    if (Prefs().HasKey(keys::StoryMode)) {
-        GetLog().WriteOnce("OWMissionManager.storyDone", "OWMissionManager: the campaign is complete; no more calls");
-        return;
-    }
+    // Once the campaign is complete its index stays on the last mission, so that mission is
+    // the one that rings again: the finale can be replayed for as long as the calls come.
+    if (Prefs().HasKey(keys::StoryMode))
+        GetLog().WriteOnce("OWMissionManager.storyDone", "OWMissionManager: the campaign is complete; its last mission rings again");
     // A new call withdraws the earlier offer; the voice's end makes the new one.
     EndOffer();
     if (MissionShown) ShowRacePoint(false);
@@ -243,7 +242,6 @@ void OWMissionManager::MissionFailed() {
 }
 
 Sequence OWMissionManager::MissionFailedNotice() {
-    if (Prefs().HasKey(keys::StoryMode)) co_return;
     // A failed side mission left its own kind and indices here: the campaign mission is the one
     // the race point offers again.
     if (const MissionKind* kind = Kind(); !loaded_ || (kind && kind->IsSide())) GetMissionData();

@@ -12,8 +12,8 @@
 // accepted (the hub's MissionActivated) -> settled by the hub.
 //
 // Beyond the plain call, so that no state is left behind:
-// - A call asked for while one is ringing is ignored; so is a campaign call once the campaign
-//   is complete (the closing call is the last one).
+// - A call asked for while one is ringing is ignored. Once the campaign is complete its index
+//   stays on the last mission, which is the one that rings again.
 // - Every read of "OWMissioIndex" is clamped to the list; advancing uses the campaign's one
 //   rule (missions/CampaignProgress.h).
 // - A campaign record of a kind the calls do not offer ends its call when the voice ends.
