@@ -369,6 +369,11 @@ void AddMapObjects(World& world, GameObject& canvas, GameplayManager& hub, const
     manager.DeliveryMission = &MapButton(ui, map, manager, hub, "SideDeliveryButton", "MapSideDelivery", MapButtonType::SideQuestDelivery, -130, &msg, side(1));
     manager.CopSmash = &MapButton(ui, map, manager, hub, "SideCopSmashButton", "MapSideCopSmash", MapButtonType::SideQuestCopSmash, -250, &msg, side(2));
     manager.cityView = &CityDrawing(ui, map, {0.5f, 0.5f}, {-190, -10}, {540, 540}, city, kFullMap);
+    // Over the drawing's corner: which marker is the player's own car.
+    GameObject& legend = ui.Element("MapLegend", map, {0.5f, 0.5f}, {-400, 292}, {120, 44});
+    CarMark(ui, legend, {.markSize = 0, .icons = false, .carSize = {22, 32}, .minRoadWidth = 0})
+        .anchoredPosition = {-46, 0};
+    ui.Label("Label", legend, {.term = "MapYou", .offset = {14, 0}, .size = {80, 40}, .fontSize = 30, .color = Color::Black(), .align = TextAnchor::MiddleLeft});
 
     BuildCard(ui, map, manager);
     BuildToggle(ui, map, manager);
