@@ -19,6 +19,7 @@
 #include "missions/MissionKind.h"
 #include "missions/MissionSetting.h"
 #include "platform/GameObject.h"
+#include "platform/IndexRead.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -338,12 +339,9 @@ std::string OWMissionManager::Translate(const std::string& term) const {
     return GetLocalization(GetWorld()).Translate(term);
 }
 
-int32_t OWMissionManager::StoredIndex(const char* key, int32_t fallback, size_t count) const {
-    const int32_t stored = Prefs().GetInt(key, fallback);
-    if (count == 0 || (stored >= 0 && stored < static_cast<int32_t>(count))) return stored;
-    GetLog().Write(std::string("OWMissionManager: stored ") + key + " " + std::to_string(stored) +
-                   " is outside the scene's " + std::to_string(count) + "; using " + std::to_string(fallback));
-    return fallback;
+int32_t OWMissionManager::StoredIndex(const char* key, int32_t fallback, size_t count,
+                                      std::string_view listName) const {
+    return sl::StoredIndex(Prefs(), GetLog(), "OWMissionManager", key, count, listName, fallback);
 }
 
 }  // namespace sl

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "missions/CampaignProgress.h"
@@ -145,9 +146,9 @@ public:
 
     // The current race point shown or hidden.
     void ShowRacePoint(bool on);
-    // A stored index of the scene's list, or fallback when it is outside the list (a scene
-    // without the list keeps what is stored).
-    int32_t StoredIndex(const char* key, int32_t fallback, size_t count) const;
+    // A stored index of the scene's list of count entries (platform/IndexRead.h), or fallback
+    // with a log line when it is outside the list.
+    int32_t StoredIndex(const char* key, int32_t fallback, size_t count, std::string_view listName) const;
 
 private:
     Sequence MissionFailedNotice();

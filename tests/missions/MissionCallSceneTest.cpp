@@ -181,6 +181,15 @@ TEST_F(MissionCallScene, SideMissionsTakeTheirStoredIndicesWithinTheScene) {
         for (const ObjectRef& point : Hub().SideMissionPoints) EXPECT_FALSE(point->IsLive());
         EXPECT_FALSE(Hub().Garagepoint->IsLive());
     }
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored SideRaceAIIndex 40 is outside"));
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored SideDeliveryIndex 99 is outside"));
+
+    // The undercover run's police car, stored outside the scene's: the first, said in the log.
+    Prefs().SetInt(keys::PlayerCopCar, 99);
+    calls.missionType = MissionType::Undercover;
+    calls.AcceptMission();
+    EXPECT_EQ(Hub().PlayerCopCarIndex, 0);
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored PlayerCopCar 99 is outside"));
 }
 
 // The campaign is complete: its index stays on the last mission, and that mission rings again
