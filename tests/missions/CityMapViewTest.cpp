@@ -15,28 +15,14 @@
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
-#include "world/OpenWorldFixture.h"
+#include "missions/MapFixture.h"
 
 namespace sl::testing {
 namespace city_map_view_test {
 
-class CityDrawing : public OpenWorldFixture {
+class CityDrawing : public MapFixture {
 protected:
-    // A returning player past the map's unlock, in the city with the calls off.
-    void SpawnPastTheMap() {
-        Start([](Preferences& p) {
-            p.SetInt(keys::FirstRun, 1);
-            p.SetString(keys::PlayerName, "Max");
-            p.SetInt(keys::GarageVisited, 1);
-            p.SetString(keys::MapEnabled, "Done");
-            p.SetString(keys::AutoMission, "false");
-            p.SetInt(keys::OWMissioIndex, 4);
-        });
-        Seconds(0.5f);
-        ASSERT_TRUE(Click("SelectStory"));
-        ASSERT_TRUE(Click("PlayButton"));
-        Seconds(0.5f + 1.0f + 2.5f);
-    }
+    void SpawnPastTheMap() { MapFixture::SpawnPastTheMap(4); }
     CityMapView& FullMap() { return *Hub().mapMissionManager->cityView.Get(); }
     CityMapView& CornerMap() { return *Hub().CornerMap->FindChild("CityView")->GetComponent<CityMapView>(); }
     const CityMapView::Mark& MarkOf(CityMapView& view, const ObjectRef& point) {

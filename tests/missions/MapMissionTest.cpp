@@ -15,37 +15,19 @@
 #include "progression/Scramble.h"
 #include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
-#include "world/OpenWorldFixture.h"
+#include "missions/MapFixture.h"
 
 namespace sl::testing {
 namespace map_mission_test {
 
-class MapScene : public OpenWorldFixture {
+class MapScene : public MapFixture {
 protected:
-    OWMissionManager& Calls() { return *W().FindComponent<OWMissionManager>(); }
     MapMissionManager& Map() {
         MapMissionManager* map = Hub().mapMissionManager.Get();
         EXPECT_NE(map, nullptr);
         return *map;
     }
     MapMission& Campaign() { return *Map().CampaignMissions.at(0).Get(); }
-    // A returning player past the map's unlock, spawned into the city with the calls off.
-    void SpawnPastTheMap(int mission, const std::function<void(Preferences&)>& prepare = {}) {
-        Start([&](Preferences& p) {
-            p.SetInt(keys::FirstRun, 1);
-            p.SetString(keys::PlayerName, "Max");
-            p.SetInt(keys::GarageVisited, 1);
-            p.SetString(keys::MapEnabled, "Done");
-            p.SetString(keys::AutoMission, "false");
-            p.SetInt(keys::OWMissioIndex, mission);
-            if (prepare) prepare(p);
-        });
-        Seconds(0.5f);
-        ASSERT_TRUE(Click("SelectStory"));
-        ASSERT_TRUE(Click("PlayButton"));
-        Seconds(0.5f + 1.0f + 2.5f);
-        ASSERT_FALSE(Calls().CallActivated);
-    }
     void OpenMap() {
         Hub().ShowMap();
         ASSERT_TRUE(Live("MapMain"));
