@@ -1,6 +1,7 @@
 // The map's missions and the city's garage and side-mission points.
 //
 // Index:
+//   [Drawing]  the city drawn from its own roads, with the points and the player's car
 //   [Map]      the buttons, the campaign card, the popups, the calls switch
 //   [Points]   the garage and side-mission boxes and their trigger zones
 //   [Entry]    AddMapObjects
@@ -12,15 +13,18 @@
 
 #include "content/UiKit.h"
 #include "content/city/CityLayout.h"
+#include "missions/CityMapView.h"
 #include "missions/MapMission.h"
 #include "missions/OWMissionManager.h"
 #include "missions/SideMissionTrigger.h"
 #include "platform/GameObject.h"
+#include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/vehicles/IndicatorTarget.h"
 #include "world/GameplayManager.h"
 
 namespace sl::content {
@@ -28,17 +32,147 @@ namespace sl::content {
 namespace {
 
 // ============================================================================================
+// [Drawing]
+// ============================================================================================
+
+inline const Color kMapGround{0.11f, 0.13f, 0.15f, 1.0f};
+inline const Color kMapRoad{0.72f, 0.74f, 0.78f, 1.0f};
+inline const Color kMapOutline{0.02f, 0.02f, 0.03f, 1.0f};
+inline const Color kMapCar{1.0f, 1.0f, 1.0f, 1.0f};
+
+// What one drawing looks like: the full map carries the points' icons, the corner map plain
+// squares that still read at its size.
+struct DrawingStyle {
+    float markSize;
+    bool icons;
+    Vec2 carSize;
+    float minRoadWidth;
+};
+constexpr DrawingStyle kFullMap{40, true, {30, 44}, 4};
+constexpr DrawingStyle kCornerMap{18, false, {16, 24}, 3};
+
+// The colour a point wears in the city (its HUD marker's), white without one.
+Color PointColor(const ObjectRef& point) {
+    if (const GameObject* o = point.Get())
+        if (const auto* mark = o->GetComponent<IndicatorTarget>()) {
+            const Vec4& c = mark->onScreen.color;
+            return {c.x, c.y, c.z, 1.0f};
+        }
+    return Color::White();
+}
+
+// The mission points a map shows, each with its colour and icon.
+struct MapPoint {
+    ObjectRef point;
+    Color color;
+    const char* icon;
+};
+
+std::vector<MapPoint> MapPoints(const CityLayout& city) {
+    std::vector<MapPoint> points;
+    points.push_back({city.Garagepoint, PointColor(city.Garagepoint), "IconGarage"});
+    const char* sideIcons[] = {"IconRace", "IconDelivery", "IconCopSmash"};
+    for (size_t i = 0; i < city.SideMissionPoints.size() && i < std::size(sideIcons); ++i)
+        points.push_back({city.SideMissionPoints[i], PointColor(city.SideMissionPoints[i]), sideIcons[i]});
+    // The campaign's race point in the campaign's colour, apart from the side race's.
+    for (const ObjectRef& p : city.MissionRacePonts) points.push_back({p, kHighlightColor, "IconRace"});
+    return points;
+}
+
+// The ground the roads cover, with a verge around it.
+void RoadBounds(const CityLayout& city, Vec2& mn, Vec2& mx) {
+    mn = Vec2(1e9f);
+    mx = Vec2(-1e9f);
+    for (const ObjectRef& r : city.roads) {
+        const GameObject* road = r.Get();
+        const MeshRenderer* mesh = road ? road->GetComponent<MeshRenderer>() : nullptr;
+        if (!mesh) continue;
+        const Vec3 c = road->GetTransform().GetPosition();
+        const Vec2 half(mesh->size.x * 0.5f, mesh->size.z * 0.5f);
+        mn = glm::min(mn, Vec2(c.x, c.z) - half);
+        mx = glm::max(mx, Vec2(c.x, c.z) + half);
+    }
+    if (mn.x > mx.x) {
+        mn = Vec2(-1, -1);
+        mx = Vec2(1, 1);
+    }
+    const Vec2 verge(20, 20);
+    mn -= verge;
+    mx += verge;
+}
+
+// A marker: a dark rim around the point's colour, its icon on it where the style has room.
+RectTransform& PointMark(const UiKit& ui, GameObject& view, const std::string& name, const MapPoint& p,
+                         const DrawingStyle& style) {
+    Image& rim = ui.Picture(name, view, {.size = {style.markSize, style.markSize}, .color = kMapOutline, .raycastTarget = false});
+    const float inner = style.markSize - 6;
+    ui.Picture("Fill", rim.GetGameObject(),
+               {.sprite = style.icons ? p.icon : "", .size = {inner, inner}, .color = p.color, .raycastTarget = false});
+    return *rim.GetGameObject().GetComponent<RectTransform>();
+}
+
+// The player's car: a white body with a dark nose, turned to where it heads.
+RectTransform& CarMark(const UiKit& ui, GameObject& view, const DrawingStyle& style) {
+    const Vec2 size = style.carSize;
+    Image& rim = ui.Picture("PlayerMark", view, {.size = size, .color = kMapOutline, .raycastTarget = false});
+    GameObject& mark = rim.GetGameObject();
+    ui.Picture("Body", mark, {.size = size - Vec2(6, 6), .color = kMapCar, .raycastTarget = false});
+    ui.Picture("Nose", mark, {.anchor = {0.5f, 1}, .offset = {0, -3}, .size = {size.x - 6, size.y * 0.3f}, .color = kHighlightColor, .raycastTarget = false});
+    return *mark.GetComponent<RectTransform>();
+}
+
+// The city drawn into a rectangle of the given size: the road picture, built once here, and the
+// markers that the view moves.
+CityMapView& CityDrawing(const UiKit& ui, GameObject& parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                         const CityLayout& city, const DrawingStyle& style) {
+    GameObject& view = ui.Element("CityView", parent, anchor, offset, size);
+    Image& ground = ui.Picture(view, "", kMapGround);
+    ground.raycastTarget = false;
+    auto& drawing = view.AddComponent<CityMapView>();
+    RoadBounds(city, drawing.groundMin, drawing.groundMax);
+    const float scale = drawing.Scale();
+
+    GameObject& roads = ui.Fill("Roads", view);
+    int n = 0;
+    for (const ObjectRef& r : city.roads) {
+        const GameObject* road = r.Get();
+        const MeshRenderer* mesh = road ? road->GetComponent<MeshRenderer>() : nullptr;
+        if (!mesh) continue;
+        const Transform& t = road->GetTransform();
+        const Vec2 extent = glm::max(Vec2(mesh->size.x, mesh->size.z) * scale, Vec2(style.minRoadWidth));
+        Image& slab = ui.Picture("Road" + std::to_string(n++), roads,
+                                 {.offset = drawing.ToView(t.GetPosition()), .size = extent, .color = kMapRoad, .raycastTarget = false});
+        CityMapView::Turn(*slab.GetGameObject().GetComponent<RectTransform>(), CityMapView::HeadingAngle(t.Forward()));
+    }
+
+    int k = 0;
+    for (const MapPoint& p : MapPoints(city)) {
+        if (!p.point) continue;
+        drawing.marks.push_back({p.point, &PointMark(ui, view, "Mark" + std::to_string(k++), p, style)});
+    }
+    drawing.playerIcon = &CarMark(ui, view, style);
+    drawing.Refresh();
+    return drawing;
+}
+
+// ============================================================================================
 // [Map]
 // ============================================================================================
 
 // A map button: a round highlight behind it while it may be used, and the tag that says it
 // cannot be used now under it.
+// The buttons stand in a column down the map's left edge; each wears, on its left edge, the
+// colour of its point's marker on the drawing.
+constexpr Vec2 kMapButtonSize{300, 100};
+
 MapMission& MapButton(const UiKit& ui, GameObject& map, MapMissionManager& manager, GameplayManager& hub,
-                      const char* name, const char* caption, MapButtonType kind, Vec2 offset, ObjectRef msgTag) {
-    GameObject& holder = ui.Element(name, map, {0.5f, 0.5f}, offset, {300, 130});
-    Image& circle =
-        ui.Picture("Circle", holder, {.sprite = "Circle", .size = {320, 150}, .color = kHighlightColor, .raycastTarget = false});
-    Button& button = ui.MakeButton("Button", holder, {.caption = caption, .size = {300, 130}, .captionSize = 38});
+                      const char* name, const char* caption, MapButtonType kind, float y, ObjectRef msgTag,
+                      const Color& swatch) {
+    GameObject& holder = ui.Element(name, map, {0, 0.5f}, {40, y}, kMapButtonSize);
+    Image& circle = ui.Picture("Circle", holder,
+                               {.sprite = "Circle", .size = kMapButtonSize + Vec2(20, 20), .color = kHighlightColor, .raycastTarget = false});
+    Button& button = ui.MakeButton("Button", holder, {.caption = caption, .size = kMapButtonSize, .captionSize = 36});
+    ui.Picture("Swatch", holder, {.anchor = {0, 0.5f}, .size = {14, kMapButtonSize.y}, .color = swatch, .raycastTarget = false});
     auto& mission = holder.AddComponent<MapMission>();
     mission.gameplayManager = &hub;
     mission.mapMissionManager = &manager;
@@ -201,6 +335,14 @@ void AddMapObjects(World& world, GameObject& canvas, GameplayManager& hub, const
                    const Ref<AudioManager>& audio) {
     const UiKit ui{world};
     BuildPoints(ui, canvas, hub, city, audio);
+    // The corner map: the same drawing, small, over the HUD's map button.
+    if (GameObject* corner = hub.CornerMap.Get()) {
+        if (auto* face = corner->GetComponent<Image>()) {
+            face->sprite.clear();
+            face->color = kMapOutline;
+        }
+        CityDrawing(ui, *corner, {0.5f, 0.5f}, {0, 0}, {284, 284}, city, kCornerMap);
+    }
     GameObject* mapPanel = hub.MapMain.Get();
     if (!mapPanel) return;
     GameObject& map = *mapPanel;
@@ -214,17 +356,24 @@ void AddMapObjects(World& world, GameObject& canvas, GameplayManager& hub, const
     GameObject& msg = ui.Panel("msgTag", map, {.anchor = {0.5f, 0}, .offset = {0, 170}, .size = {900, 90}, .color = kCardColor, .active = false});
     ui.Label("Text", msg, {.term = "MapButtonUnavailable", .size = {880, 80}, .fontSize = 34});
 
-    // The buttons stand on the map's left two thirds; the card takes the right third.
-    MapMission& campaign = MapButton(ui, map, manager, hub, "CampaignMission", "MapCampaign", MapButtonType::Mission, {-560, 200}, &msg);
+    // The buttons down the left edge, the city drawn in the middle, the card on the right.
+    const auto side = [&](size_t i) { return i < city.SideMissionPoints.size() ? PointColor(city.SideMissionPoints[i]) : Color::White(); };
+    MapMission& campaign = MapButton(ui, map, manager, hub, "CampaignMission", "MapCampaign", MapButtonType::Mission, 230, &msg, kHighlightColor);
     campaign.isAvailable = false;
     // The caller stands over the button, clear of its caption.
     campaign.Portrait = &ui.Picture("Portrait", campaign.GetGameObject(), {.anchor = {0.5f, 1}, .offset = {0, 110}, .size = {100, 100}, .raycastTarget = false});
     campaign.GetGameObject().SetActive(false);
     manager.CampaignMissions.push_back(&campaign);
-    MapButton(ui, map, manager, hub, "GarageButton", "MapGarage", MapButtonType::Garage, {-160, 200}, &msg);
-    manager.RaceMission = &MapButton(ui, map, manager, hub, "SideRaceButton", "MapSideRace", MapButtonType::SideQuestRace, {-560, -20}, &msg);
-    manager.DeliveryMission = &MapButton(ui, map, manager, hub, "SideDeliveryButton", "MapSideDelivery", MapButtonType::SideQuestDelivery, {-160, -20}, &msg);
-    manager.CopSmash = &MapButton(ui, map, manager, hub, "SideCopSmashButton", "MapSideCopSmash", MapButtonType::SideQuestCopSmash, {-360, -220}, &msg);
+    MapButton(ui, map, manager, hub, "GarageButton", "MapGarage", MapButtonType::Garage, 110, &msg, PointColor(city.Garagepoint));
+    manager.RaceMission = &MapButton(ui, map, manager, hub, "SideRaceButton", "MapSideRace", MapButtonType::SideQuestRace, -10, &msg, side(0));
+    manager.DeliveryMission = &MapButton(ui, map, manager, hub, "SideDeliveryButton", "MapSideDelivery", MapButtonType::SideQuestDelivery, -130, &msg, side(1));
+    manager.CopSmash = &MapButton(ui, map, manager, hub, "SideCopSmashButton", "MapSideCopSmash", MapButtonType::SideQuestCopSmash, -250, &msg, side(2));
+    manager.cityView = &CityDrawing(ui, map, {0.5f, 0.5f}, {-190, -10}, {540, 540}, city, kFullMap);
+    // Over the drawing's corner: which marker is the player's own car.
+    GameObject& legend = ui.Element("MapLegend", map, {0.5f, 0.5f}, {-400, 292}, {120, 44});
+    CarMark(ui, legend, {.markSize = 0, .icons = false, .carSize = {22, 32}, .minRoadWidth = 0})
+        .anchoredPosition = {-46, 0};
+    ui.Label("Label", legend, {.term = "MapYou", .offset = {14, 0}, .size = {80, 40}, .fontSize = 30, .color = Color::Black(), .align = TextAnchor::MiddleLeft});
 
     BuildCard(ui, map, manager);
     BuildToggle(ui, map, manager);

@@ -64,9 +64,9 @@ public:
         if (!side_) return;
         // The roster and the points come from the hub: the calls' own lists are not the ones used.
         calls.DeliveryCarIndex = calls.StoredIndex(keys::SideDeliveryIndex, keys::SideDeliveryIndexDefault,
-                                                   host ? host->RosterSize() : 0);
+                                                   host ? host->RosterSize() : 0, "roster cars");
         calls.DeliveryPointIndex =
-            calls.StoredIndex(keys::SideDeliveryPointIndex, 0, host ? host->Mission().DeliveryPickups.size() : 0);
+            calls.StoredIndex(keys::SideDeliveryPointIndex, 0, host ? host->Mission().DeliveryPickups.size() : 0, "delivery pick-ups");
     }
 
     bool SetUp(MissionHost& host, const MissionStart& start) const override;

@@ -30,6 +30,7 @@
 
 namespace sl {
 
+class CityMapView;
 class MapMissionManager;
 class MissionHost;
 class OWMissionManager;
@@ -91,6 +92,7 @@ public:
     Ref<MapMission> RaceMission, DeliveryMission, CopSmash;
     ObjectRef ClassTag, RankTag, HeatTag;
     Ref<Text> ClassLabel, RankLabel, HeatLabel;
+    Ref<CityMapView> cityView;  // the city drawn under the buttons: roads, points, the car
 
     // ---- The popup and the calls switch --------------------------------------------------------
     ObjectRef Popup;

@@ -105,10 +105,13 @@ public:
                         world.GetLog().Write("Autopilot: " + Label(run_) + " taken on the map");
                         return ScriptResult::Again();
                     }
-                    if (world.Prefs().HasKey(keys::StoryMode) && !calls->CallActivated) {
+                    // The completed campaign's last mission comes back only by call; with the
+                    // calls off the map shows no campaign mission any more.
+                    if (world.Prefs().HasKey(keys::StoryMode) && world.Prefs().HasKey(keys::AutoMission) &&
+                        !calls->CallActivated) {
                         run_.mission = calls->CurrentMission;
                         run_.kind = "campaign";
-                        return DeadEnd(world, run_, "the campaign is complete, and the side missions' points are not driven yet");
+                        return DeadEnd(world, run_, "the campaign is complete and the calls are off; its last mission rings again once they are on");
                     }
                     if (waited > kOfferWait) return ScriptResult::Failed("autopilot mission: no mission was offered");
                     return ScriptResult::Again();

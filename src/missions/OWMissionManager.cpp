@@ -19,6 +19,7 @@
 #include "missions/MissionKind.h"
 #include "missions/MissionSetting.h"
 #include "platform/GameObject.h"
+#include "platform/IndexRead.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -121,11 +122,10 @@ void OWMissionManager::ShowMissionDetails() {
         GetLog().Write("OWMissionManager: a call is ringing; the new call waits for the next chance");
         return;
     }
-    // The campaign is over: the closing call is the last call.
-    if (Prefs().HasKey(keys::StoryMode)) {
-        GetLog().WriteOnce("OWMissionManager.storyDone", "OWMissionManager: the campaign is complete; no more calls");
-        return;
-    }
+    // Once the campaign is complete its index stays on the last mission, so that mission is
+    // the one that rings again: the finale can be replayed for as long as the calls come.
+    if (Prefs().HasKey(keys::StoryMode))
+        GetLog().WriteOnce("OWMissionManager.storyDone", "OWMissionManager: the campaign is complete; its last mission rings again");
     // A new call withdraws the earlier offer; the voice's end makes the new one.
     EndOffer();
     if (MissionShown) ShowRacePoint(false);
@@ -243,7 +243,6 @@ void OWMissionManager::MissionFailed() {
 }
 
 Sequence OWMissionManager::MissionFailedNotice() {
-    if (Prefs().HasKey(keys::StoryMode)) co_return;
     // A failed side mission left its own kind and indices here: the campaign mission is the one
     // the race point offers again.
     if (const MissionKind* kind = Kind(); !loaded_ || (kind && kind->IsSide())) GetMissionData();
@@ -340,12 +339,9 @@ std::string OWMissionManager::Translate(const std::string& term) const {
     return GetLocalization(GetWorld()).Translate(term);
 }
 
-int32_t OWMissionManager::StoredIndex(const char* key, int32_t fallback, size_t count) const {
-    const int32_t stored = Prefs().GetInt(key, fallback);
-    if (count == 0 || (stored >= 0 && stored < static_cast<int32_t>(count))) return stored;
-    GetLog().Write(std::string("OWMissionManager: stored ") + key + " " + std::to_string(stored) +
-                   " is outside the scene's " + std::to_string(count) + "; using " + std::to_string(fallback));
-    return fallback;
+int32_t OWMissionManager::StoredIndex(const char* key, int32_t fallback, size_t count,
+                                      std::string_view listName) const {
+    return sl::StoredIndex(Prefs(), GetLog(), "OWMissionManager", key, count, listName, fallback);
 }
 
 }  // namespace sl

@@ -12,8 +12,8 @@
 // accepted (the hub's MissionActivated) -> settled by the hub.
 //
 // Beyond the plain call, so that no state is left behind:
-// - A call asked for while one is ringing is ignored; so is a campaign call once the campaign
-//   is complete (the closing call is the last one).
+// - A call asked for while one is ringing is ignored. Once the campaign is complete its index
+//   stays on the last mission, which is the one that rings again.
 // - Every read of "OWMissioIndex" is clamped to the list; advancing uses the campaign's one
 //   rule (missions/CampaignProgress.h).
 // - A campaign record of a kind the calls do not offer ends its call when the voice ends.
@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "missions/CampaignProgress.h"
@@ -145,9 +146,9 @@ public:
 
     // The current race point shown or hidden.
     void ShowRacePoint(bool on);
-    // A stored index of the scene's list, or fallback when it is outside the list (a scene
-    // without the list keeps what is stored).
-    int32_t StoredIndex(const char* key, int32_t fallback, size_t count) const;
+    // A stored index of the scene's list of count entries (platform/IndexRead.h), or fallback
+    // with a log line when it is outside the list.
+    int32_t StoredIndex(const char* key, int32_t fallback, size_t count, std::string_view listName) const;
 
 private:
     Sequence MissionFailedNotice();

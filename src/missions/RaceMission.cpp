@@ -43,9 +43,9 @@ public:
 
     void ReadStoredSetUp(OWMissionManager& calls, MissionHost* host) const override {
         if (!side_) return;
-        calls.AIIndex = calls.StoredIndex(keys::SideRaceAIIndex, 0, host ? host->Mission().AICars.size() : 0);
+        calls.AIIndex = calls.StoredIndex(keys::SideRaceAIIndex, 0, host ? host->Mission().AICars.size() : 0, "AI cars");
         calls.ScenarioIndex =
-            calls.StoredIndex(keys::SideRaceScenarioIndex, 0, host ? host->Mission().raceData.size() : 0);
+            calls.StoredIndex(keys::SideRaceScenarioIndex, 0, host ? host->Mission().raceData.size() : 0, "race courses");
         calls.RivalPace = calls.SideRivalPace;
     }
 

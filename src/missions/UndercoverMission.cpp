@@ -30,7 +30,7 @@ public:
 
     void ReadStoredSetUp(OWMissionManager& calls, MissionHost* host) const override {
         calls.PlayerCopCarIndex =
-            calls.StoredIndex(keys::PlayerCopCar, 0, host ? host->Mission().PlayerCopCars.size() : 0);
+            calls.StoredIndex(keys::PlayerCopCar, 0, host ? host->Mission().PlayerCopCars.size() : 0, "police cars");
     }
 
     AutopilotTurn AutopilotPlay(MissionHost&) const override {

@@ -99,8 +99,9 @@ protected:
 };
 
 // `autopilot mission` from a fresh profile: the first call's race is driven to, accepted, won
-// and continued; the garage visit, the map message and the map's missions end the verb with
-// their dead ends.
+// and continued; the garage visit and the map message end the verb with their dead ends; after
+// the map the next mission is taken on the map, and with the calls switched back on in the map
+// the next call rings by itself (the script checks the switch, the call and its offer).
 TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndNamesTheCampaignsDeadEnds) {
     const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--script",
                               STREETLINE_SOURCE_DIR "/scripts/campaign/races.script", "--profile",
@@ -115,6 +116,9 @@ TEST_F(HeadlessRun, TheAutopilotPlaysTheFirstRaceAndNamesTheCampaignsDeadEnds) {
     // After the map the calls stop; the verb takes the next mission on the map and plays it.
     EXPECT_NE(r.err.find("Autopilot: mission 3 (campaign) taken on the map"), std::string::npos);
     EXPECT_NE(r.err.find("Autopilot: mission 3 (Delivery) won"), std::string::npos);
+    Preferences profile(Path("profile.db"), nullptr);
+    EXPECT_EQ(profile.GetInt("OWMissioIndex"), 4);
+    EXPECT_FALSE(profile.HasKey("AutoMission")) << "the calls are on again";
 }
 
 // `autopilot mission` on the campaign's first delivery: the pick-up, the police released as the

@@ -11,39 +11,23 @@
 #include "platform/ui/Toggle.h"
 #include "platform/vehicles/VehicleController.h"
 #include "progression/OWRankManager.h"
+#include "progression/PlayerData.h"
+#include "progression/Scramble.h"
 #include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
-#include "world/OpenWorldFixture.h"
+#include "missions/MapFixture.h"
 
 namespace sl::testing {
 namespace map_mission_test {
 
-class MapScene : public OpenWorldFixture {
+class MapScene : public MapFixture {
 protected:
-    OWMissionManager& Calls() { return *W().FindComponent<OWMissionManager>(); }
     MapMissionManager& Map() {
         MapMissionManager* map = Hub().mapMissionManager.Get();
         EXPECT_NE(map, nullptr);
         return *map;
     }
     MapMission& Campaign() { return *Map().CampaignMissions.at(0).Get(); }
-    // A returning player past the map's unlock, spawned into the city with the calls off.
-    void SpawnPastTheMap(int mission, const std::function<void(Preferences&)>& prepare = {}) {
-        Start([&](Preferences& p) {
-            p.SetInt(keys::FirstRun, 1);
-            p.SetString(keys::PlayerName, "Max");
-            p.SetInt(keys::GarageVisited, 1);
-            p.SetString(keys::MapEnabled, "Done");
-            p.SetString(keys::AutoMission, "false");
-            p.SetInt(keys::OWMissioIndex, mission);
-            if (prepare) prepare(p);
-        });
-        Seconds(0.5f);
-        ASSERT_TRUE(Click("SelectStory"));
-        ASSERT_TRUE(Click("PlayButton"));
-        Seconds(0.5f + 1.0f + 2.5f);
-        ASSERT_FALSE(Calls().CallActivated);
-    }
     void OpenMap() {
         Hub().ShowMap();
         ASSERT_TRUE(Live("MapMain"));
@@ -61,6 +45,7 @@ TEST_F(MapScene, TheCampaignCardOffersTheMissionOnlyWhenItsRequirementIsMet) {
         bool available;
         const char* tag;  // the requirement tag shown, "" for none
         const char* value;
+        bool stored = false;  // the points stored in the profile with a level they do not reach
     } cases[] = {
         {"no requirement", 3, 0, 0, 0, true, "", ""},
         {"rank too low", 7, 0, 0, 0, false, "RankTag", "2"},
@@ -69,15 +54,34 @@ TEST_F(MapScene, TheCampaignCardOffersTheMissionOnlyWhenItsRequirementIsMet) {
         {"heat reached", 10, 0, 0, 100000, true, "", ""},
         {"wrong class", 12, 0, 0, 0, false, "ClassTag", "B"},
         {"right class", 12, 4, 0, 0, true, "", ""},
+        // The level is worked out from the stored points: a stored level alone unlocks nothing.
+        {"stored rank 5 on 20 points", 7, 0, 20, 0, false, "RankTag", "2", true},
+        {"stored heat 5 on 20 points", 10, 0, 0, 20, false, "HeatTag", "2", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SpawnPastTheMap(c.mission, [&](Preferences& p) { p.SetInt(keys::SelectedIndex, c.car); });
-        if (OWRankManager* rank = Hub().rankManager.Get()) {
+        SpawnPastTheMap(c.mission, [&](Preferences& p) {
+            p.SetInt(keys::SelectedIndex, c.car);
+            if (c.stored) {
+                PlayerData stored;
+                stored.encryptionKey = scramble::LoadScrambleKey(W().GetLog());
+                stored.playerRankPoints = c.rankPoints;
+                stored.heatLevelPoints = c.heatPoints;
+                stored.currentPlayerRank = 5;
+                stored.currentHeatLevel = 5;
+                stored.SavePlayerData(p);
+            }
+        });
+        if (OWRankManager* rank = Hub().rankManager.Get(); rank && !c.stored) {
             rank->playerData->playerRankPoints = c.rankPoints;
             rank->playerData->currentPlayerRank = OWRankManager::LevelFor(c.rankPoints, rank->rankThresholds);
             rank->playerData->heatLevelPoints = c.heatPoints;
             rank->playerData->currentHeatLevel = OWRankManager::LevelFor(c.heatPoints, rank->heatLevelThresholds);
+        }
+        if (c.stored) {
+            const PlayerData& loaded = *Hub().rankManager->playerData;
+            ASSERT_EQ(loaded.playerRankPoints, c.rankPoints);
+            ASSERT_EQ(loaded.heatLevelPoints, c.heatPoints);
         }
         OpenMap();
         MapMissionManager& map = Map();
@@ -124,12 +128,14 @@ TEST_F(MapScene, YesStartsWhatThePopupOffersAndClosesTheMap) {
         bool missionRuns;
         MissionType running;
         bool inGarage;
+        bool rings;  // the campaign's call
     } cases[] = {
-        {MapButtonType::SideQuestRace, "SIDE MISSION", true, MissionType::SideRace, false},
-        {MapButtonType::SideQuestDelivery, "SIDE MISSION", true, MissionType::SideDelivery, false},
-        {MapButtonType::SideQuestCopSmash, "SIDE MISSION", true, MissionType::SideCopSmash, false},
-        {MapButtonType::Garage, "ENTER GARAGE", false, MissionType::Race, true},
-        {MapButtonType::Undercover, "UNDERCOVER", false, MissionType::Race, false},
+        {MapButtonType::Mission, "CAMPAIGN MISSION", false, MissionType::Race, false, true},
+        {MapButtonType::SideQuestRace, "SIDE MISSION", true, MissionType::SideRace, false, false},
+        {MapButtonType::SideQuestDelivery, "SIDE MISSION", true, MissionType::SideDelivery, false, false},
+        {MapButtonType::SideQuestCopSmash, "SIDE MISSION", true, MissionType::SideCopSmash, false, false},
+        {MapButtonType::Garage, "ENTER GARAGE", false, MissionType::Race, true, false},
+        {MapButtonType::Undercover, "UNDERCOVER", false, MissionType::Race, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -147,7 +153,10 @@ TEST_F(MapScene, YesStartsWhatThePopupOffersAndClosesTheMap) {
         EXPECT_EQ(Live("MapMain"), c.kind == MapButtonType::Undercover);
         Seconds(0.5f);
         EXPECT_EQ(Live("GarageMainUI"), c.inGarage);
-        EXPECT_FALSE(Calls().CallActivated);
+        EXPECT_EQ(Calls().CallActivated, c.rings);
+        if (c.rings) {
+            EXPECT_EQ(Calls().CurrentMission, 3);
+        }
     }
 }
 

@@ -181,21 +181,44 @@ TEST_F(MissionCallScene, SideMissionsTakeTheirStoredIndicesWithinTheScene) {
         for (const ObjectRef& point : Hub().SideMissionPoints) EXPECT_FALSE(point->IsLive());
         EXPECT_FALSE(Hub().Garagepoint->IsLive());
     }
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored SideRaceAIIndex 40 is outside"));
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored SideDeliveryIndex 99 is outside"));
+
+    // The undercover run's police car, stored outside the scene's: the first, said in the log.
+    Prefs().SetInt(keys::PlayerCopCar, 99);
+    calls.missionType = MissionType::Undercover;
+    calls.AcceptMission();
+    EXPECT_EQ(Hub().PlayerCopCarIndex, 0);
+    EXPECT_TRUE(W().GetLog().Contains("OWMissionManager: stored PlayerCopCar 99 is outside"));
 }
 
-// The campaign is over: the spawn asks for a call and none rings; the closing call is the last.
-TEST_F(MissionCallScene, NoCampaignCallRingsOnceTheCampaignIsComplete) {
+// The campaign is complete: its index stays on the last mission, and that mission rings again
+// at the spawn, offered on its race point and started as before. The closing call waits for the
+// phone and rings once.
+TEST_F(MissionCallScene, TheCompleteCampaignRingsItsLastMissionAgain) {
     StartAndSpawn([](Preferences& p) {
         p.SetInt(keys::OWMissioIndex, 12);
         p.SetString(keys::StoryMode, "Completed");
     });
+    OWMissionManager& calls = Calls();
     EXPECT_EQ(Hub().MissionCallsRung(), 1);
-    EXPECT_FALSE(Calls().CallActivated);
-    EXPECT_FALSE(Live("CallTagBase"));
-    Calls().GetEndCall();
+    ASSERT_TRUE(calls.CallActivated);
+    EXPECT_EQ(calls.CurrentMission, 12);
+    EXPECT_EQ(calls.MissionNameLabel->GetText(), "Crown of the Streets");
+    calls.GetEndCall();  // not over the campaign's call
+    EXPECT_EQ(calls.MissionNameLabel->GetText(), "Crown of the Streets");
+    Seconds(30.0f);
+    ASSERT_FALSE(calls.CallActivated);
+    EXPECT_TRUE(calls.MissionShown);
+    EXPECT_TRUE(RacePointLive(3));
+    calls.AcceptMission();
+    EXPECT_TRUE(Hub().MissionActivated);
+    EXPECT_EQ(Hub().RunningMissionType, MissionType::Race);
+
+    calls.GetEndCall();
     EXPECT_TRUE(Live("CallTagBase"));
-    EXPECT_EQ(Calls().MissionNameLabel->GetText(), "UNDERGROUND KING");
-    EXPECT_EQ(Calls().SubtitleLabel->GetText(), "You did it. Vex is done.");
+    EXPECT_EQ(calls.MissionNameLabel->GetText(), "UNDERGROUND KING");
+    EXPECT_EQ(calls.SubtitleLabel->GetText(), "You did it. Vex is done.");
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST_F(MissionCalls, CancellingOnlyClosesTheAcceptBox) {
 }
 
 // A failed side mission left its own kind here: the failure notice offers the campaign mission
-// again, on its race point. Once the campaign is complete there is nothing to offer.
+// again, on its race point. A complete campaign keeps its last mission on offer the same way.
 TEST_F(MissionCalls, TheFailureNoticeOffersTheCampaignMissionAgain) {
     At(kDelivery);
     calls->ShowMissionDetails();
@@ -326,12 +326,14 @@ TEST_F(MissionCalls, TheFailureNoticeOffersTheCampaignMissionAgain) {
 
     points[1]->SetActive(false);
     calls->MissionShown = false;
+    At(kFinal);
     world.Prefs().SetString(keys::StoryMode, "Completed");
+    calls->missionType = MissionType::SideRace;
     calls->MissionFailed();
-    Frames(1);
-    EXPECT_FALSE(Notice());
-    EXPECT_FALSE(points[1]->IsLive());
-    EXPECT_FALSE(calls->MissionShown);
+    EXPECT_EQ(calls->CurrentMission, kFinal);
+    EXPECT_TRUE(Notice());
+    EXPECT_TRUE(calls->MissionShown);
+    EXPECT_TRUE(calls->CurrentRacePoint() && calls->CurrentRacePoint()->IsLive());
 }
 
 // ---- The campaign's index ---------------------------------------------------------------------
@@ -420,12 +422,14 @@ TEST_F(MissionCalls, TheClosingCallRingsOnceAndNeverOverAnotherCall) {
     EXPECT_FLOAT_EQ(Music(), OWMissionManager::kMusicVolume);
     EXPECT_EQ(world.Prefs().GetString(keys::EndCall), "Done");
 
-    // Never again.
+    // Never again; the campaign's own call (its last mission, again) is what rings now.
     calls->GetEndCall();
-    calls->ShowMissionDetails();
     EXPECT_FALSE(calls->CallActivated);
     EXPECT_FALSE(Card());
     EXPECT_FALSE(phone->IsPlaying());
+    calls->ShowMissionDetails();
+    EXPECT_TRUE(calls->CallActivated);
+    EXPECT_EQ(calls->MissionNameLabel->GetText(), "Dock");
 }
 
 // ---- Plain-text subtitles ---------------------------------------------------------------------

@@ -122,6 +122,47 @@ TEST_F(FinishSettlement, EveryKindAndOutcomePaysMovesTheCampaignAndComesBackToTh
     }
 }
 
+// The side missions' cycles over thirteen settlements from a fresh profile, through their
+// wraps: a side race moves its AI car (1..12, then back to 1) and its course (0..2) won or lost;
+// a side delivery moves its car (from 1: 2..12, then 1) and its place (0..2) only when the car
+// is delivered, a busted one leaves both.
+TEST_F(FinishSettlement, TheSideCyclesMoveOnAtEachSettlementAndWrap) {
+    const struct Cycle {
+        const char* name;
+        MissionType kind;
+        const char* carKey;
+        const char* placeKey;
+        bool won[13];
+        int car[13];    // stored after each settlement
+        int place[13];
+    } cycles[] = {
+        {"side race, won and lost in turn", MissionType::SideRace, keys::SideRaceAIIndex, keys::SideRaceScenarioIndex,
+         {true, false, true, false, true, false, true, false, true, false, true, false, true},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1},
+         {1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1}},
+        {"side delivery, the fifth busted", MissionType::SideDelivery, keys::SideDeliveryIndex,
+         keys::SideDeliveryPointIndex,
+         {true, true, true, true, false, true, true, true, true, true, true, true, true},
+         {2, 3, 4, 5, 5, 6, 7, 8, 9, 10, 11, 12, 1},
+         {1, 2, 0, 1, 1, 2, 0, 1, 2, 0, 1, 2, 0}},
+    };
+    for (const Cycle& c : cycles) {
+        SCOPED_TRACE(c.name);
+        BuildSettlement();
+        EXPECT_FALSE(Prefs().HasKey(c.carKey));
+        EXPECT_FALSE(Prefs().HasKey(c.placeKey));
+        for (int k = 0; k < 13; ++k) {
+            SCOPED_TRACE("settlement " + std::to_string(k + 1));
+            EndMission({c.kind, c.won[k], 1, 0, 80});
+            ASSERT_TRUE(Click("FinishScreenContinue"));
+            EXPECT_EQ(Prefs().GetInt(c.carKey, -1), c.car[k]);
+            EXPECT_EQ(Prefs().GetInt(c.placeKey, -1), c.place[k]);
+            EXPECT_EQ(Prefs().GetInt(keys::OWMissioIndex), 1);  // side missions leave the campaign
+            Frames(2);
+        }
+    }
+}
+
 TEST_F(FinishSettlement, ALostFirstRaceStartsAgainAtOnceWithoutAnOffer) {
     BuildSettlement();
     const int32_t money = Money();

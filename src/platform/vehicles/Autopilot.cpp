@@ -1,7 +1,9 @@
 #include "platform/vehicles/Autopilot.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
@@ -14,6 +16,13 @@
 namespace sl {
 
 namespace {
+
+// A point goal as the log names it: "the point (x, z)".
+std::string PointName(const Vec3& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "the point (%.1f, %.1f)", p.x, p.z);
+    return text;
+}
 
 struct Providers {
     std::vector<std::pair<ObjectRef, AutopilotObjectiveProvider>> list;
@@ -80,14 +89,18 @@ float Autopilot::GetPace(World& world) { return world.Static<PaceSetting>().pace
 // ---- Engaging -------------------------------------------------------------------------------
 
 Autopilot* Autopilot::Engage(World& world, std::string* error) {
-    return EngageOn(world, Goal::Objective, nullptr, error);
+    return EngageOn(world, Goal::Objective, nullptr, {}, error);
 }
 
 Autopilot* Autopilot::EngageTo(World& world, GameObject& destination, std::string* error) {
-    return EngageOn(world, Goal::Object, &destination, error);
+    return EngageOn(world, Goal::Object, &destination, {}, error);
 }
 
-Autopilot* Autopilot::EngageOn(World& world, Goal goal, GameObject* destination,
+Autopilot* Autopilot::EngageToPoint(World& world, const Vec3& point, std::string* error) {
+    return EngageOn(world, Goal::Point, nullptr, point, error);
+}
+
+Autopilot* Autopilot::EngageOn(World& world, Goal goal, GameObject* destination, const Vec3& point,
                                std::string* error) {
     VehicleController* car = PlayerCar(world);
     if (!car) {
@@ -98,7 +111,7 @@ Autopilot* Autopilot::EngageOn(World& world, Goal goal, GameObject* destination,
     Autopilot* ap = obj.GetComponent<Autopilot>();
     if (!ap) ap = &obj.AddComponent<Autopilot>();
     ap->SetEnabled(true);
-    ap->Begin(goal, destination);
+    ap->Begin(goal, destination, point);
     return ap;
 }
 
@@ -117,9 +130,10 @@ Autopilot* Autopilot::Find(World& world) {
     return ap && ap->IsEnabled() ? ap : nullptr;
 }
 
-void Autopilot::Begin(Goal goal, GameObject* destination) {
+void Autopilot::Begin(Goal goal, GameObject* destination, const Vec3& point) {
     goal_ = goal;
     destination_ = destination;
+    point_ = point;
     GameObject& obj = GetGameObject();
     if (!driver_) {
         for (AIDriver* d : obj.GetComponents<AIDriver>())
@@ -147,6 +161,8 @@ void Autopilot::Begin(Goal goal, GameObject* destination) {
     drv.ClearPath();
     if (goal_ == Goal::Object) {
         if (destination) PlanTo(destination->GetTransform().GetPosition(), destination->GetName());
+    } else if (goal_ == Goal::Point) {
+        PlanTo(point_, PointName(point_));
     } else {
         PlanObjective();
     }
@@ -281,7 +297,11 @@ void Autopilot::Update() {
         GameObject* dest = destination_.Get();
         Release();
         SetEnabled(false);
-        EngageOn(world, goal, dest, nullptr);
+        EngageOn(world, goal, dest, point_, nullptr);
+        return;
+    }
+    if (goal_ == Goal::Point) {
+        if (!plannedPoint_) PlanTo(point_, PointName(point_));
         return;
     }
     if (goal_ == Goal::Object) {

@@ -12,6 +12,7 @@
 //               to and stopped at; a car to ram is chased at full speed and driven into. With no objective it heads for the nearest point the HUD marks
 //               (IndicatorTarget), and with none of those it stops.
 //   EngageTo    a named object, over the road graph (straight without one), stopping there.
+//   EngageToPoint  the same for a point of the ground (x, z; the height is the road's).
 // The objective is asked again every frame, so passing a checkpoint moves the car on to the
 // next. When the player's car changes (a delivery car is registered), the autopilot moves over.
 //
@@ -43,7 +44,7 @@ using AutopilotObjectiveProvider = std::function<AutopilotObjective(World&)>;
 
 class Autopilot : public Component {
 public:
-    enum class Goal { Objective, Object };
+    enum class Goal { Objective, Object, Point };
 
     static void RegisterObjectiveProvider(World& world, GameObject& owner,
                                           AutopilotObjectiveProvider provider);
@@ -54,6 +55,7 @@ public:
     // Null with error set when there is no player car.
     static Autopilot* Engage(World& world, std::string* error = nullptr);
     static Autopilot* EngageTo(World& world, GameObject& destination, std::string* error = nullptr);
+    static Autopilot* EngageToPoint(World& world, const Vec3& point, std::string* error = nullptr);
     static void Disengage(World& world);
     // The engaged autopilot of the player's car, or null.
     static Autopilot* Find(World& world);
@@ -71,9 +73,9 @@ public:
     void Update() override;
 
 private:
-    static Autopilot* EngageOn(World& world, Goal goal, GameObject* destination,
+    static Autopilot* EngageOn(World& world, Goal goal, GameObject* destination, const Vec3& point,
                                std::string* error);
-    void Begin(Goal goal, GameObject* destination);
+    void Begin(Goal goal, GameObject* destination, const Vec3& point);
     void Release();
     void PlanObjective();
     void PlanTo(const Vec3& point, const std::string& what);
@@ -84,6 +86,7 @@ private:
 
     Goal goal_ = Goal::Objective;
     ObjectRef destination_;
+    Vec3 point_{0, 0, 0};  // Goal::Point
     Ref<AIDriver> driver_;
     std::vector<Ref<AIDriver>> suspended_;  // the car's own AI drivers, off while engaged
     std::string description_;

@@ -1,5 +1,6 @@
 #include "platform/vehicles/VehicleScript.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -23,11 +24,22 @@ std::string Trim(const std::string& s) {
 }
 
 struct AutopilotArgs {
-    enum class Kind { On, Off, To, Pace, Mode } kind = Kind::On;
+    enum class Kind { On, Off, To, ToPoint, Pace, Mode } kind = Kind::On;
     std::string name;  // To: the object; Mode: the word
     std::string rest;  // Mode: the rest of the line
     float pace = 1.0f;
+    Vec3 point{0, 0, 0};  // ToPoint: x and z of the ground
 };
+
+// "X Z": two finite numbers, a point of the ground.
+std::optional<Vec3> ParsePoint(const std::string& text) {
+    const size_t gap = text.find_first_of(" \t");
+    if (gap == std::string::npos) return std::nullopt;
+    const std::optional<float> x = ParseFloat(text.substr(0, gap));
+    const std::optional<float> z = ParseFloat(Trim(text.substr(gap)));
+    if (!x || !z || !std::isfinite(*x) || !std::isfinite(*z)) return std::nullopt;
+    return Vec3(*x, 0.0f, *z);
+}
 
 std::optional<AutopilotArgs> Parse(const std::string& args, const AutopilotModes& modes, std::string& error) {
     const std::string a = Trim(args);
@@ -38,9 +50,11 @@ std::optional<AutopilotArgs> Parse(const std::string& args, const AutopilotModes
     if (a == "off") return AutopilotArgs{AutopilotArgs::Kind::Off, {}, {}, 1.0f};
     if (word == "to") {
         if (rest.empty()) {
-            error = "autopilot to needs an object name";
+            error = "autopilot to needs an object name or a point X Z";
             return std::nullopt;
         }
+        if (const std::optional<Vec3> point = ParsePoint(rest))
+            return AutopilotArgs{AutopilotArgs::Kind::ToPoint, {}, {}, 1.0f, *point};
         return AutopilotArgs{AutopilotArgs::Kind::To, rest, {}, 1.0f};
     }
     if (word == "pace") {
@@ -58,7 +72,7 @@ std::optional<AutopilotArgs> Parse(const std::string& args, const AutopilotModes
         }
         return AutopilotArgs{AutopilotArgs::Kind::Mode, word, rest, 1.0f};
     }
-    std::string words = "on, off, to NAME, pace X";
+    std::string words = "on, off, to NAME, to X Z, pace X";
     for (const auto& [w, mode] : modes) words += ", " + w;
     error = "autopilot takes " + words + ", not \"" + a + "\"";
     return std::nullopt;
@@ -94,6 +108,10 @@ void RegisterVehicleScriptCommands(ScriptRunner& runner, AutopilotModes modes) {
                         return ScriptResult::Failed("autopilot to " + parsed->name + ": " + error);
                     return ScriptResult::Done();
                 }
+                case AutopilotArgs::Kind::ToPoint:
+                    if (!Autopilot::EngageToPoint(world, parsed->point, &error))
+                        return ScriptResult::Failed("autopilot to a point: " + error);
+                    return ScriptResult::Done();
             }
             return ScriptResult::Done();
         },

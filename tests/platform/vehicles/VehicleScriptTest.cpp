@@ -55,6 +55,19 @@ TEST(VehicleScript, AutopilotToANamedObjectThenOff) {
     EXPECT_NEAR(player["speedKmh"].get<double>(), s.car->GetSpeed(), 1e-3);
 }
 
+// A point of the ground instead of an object: the same drive, to the point's x and z.
+TEST(VehicleScript, AutopilotToAPointOfTheGround) {
+    AutopilotScene s;
+    ASSERT_TRUE(s.runner.Load("autopilot to 200 100\nwait 30\n"));
+    EXPECT_EQ(s.runner.Run(), ScriptRunner::kPassed);
+    const Vec3 at = s.car->GetTransform().GetPosition();
+    EXPECT_LT(Distance(Vec3(at.x, 0, at.z), {200, 0, 100}), 5.0f);
+    Autopilot* ap = Autopilot::Find(s.world);
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetGoal(), Autopilot::Goal::Point);
+    EXPECT_EQ(ap->Describe(), "the point (200.0, 100.0)");
+}
+
 // The pace holds across engagements and reaches a driver already driving.
 TEST(VehicleScript, ThePaceReachesTheAutopilotsDriver) {
     AutopilotScene s;
