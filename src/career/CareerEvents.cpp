@@ -127,7 +127,8 @@ std::string SettleEvent(World& world) {
                     prefs.SetInt(key, progress + 1);
                     prefs.SetString(gm.MissionName, "Win");
                 }
-            } else if (gm.GameType == "TimeTrial") {
+            } else if (gm.GameType == "TimeTrial" && gm.isCop) {
+                // Only a police race moves the police races on and starts their wait.
                 prefs.SetInt(keys::CopIndex, prefs.GetInt(keys::CopIndex) + 1);
                 prefs.SetString(keys::StartCopTime, "True");
             }

@@ -3,6 +3,7 @@
 #include "content/BootScene.h"
 #include "content/CityTrafficScene.h"
 #include "content/CareerScenes.h"
+#include "content/CareerModeScenes.h"
 #include "content/DriftScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
@@ -31,6 +32,10 @@ void RegisterScenes(World& world) {
     // The career hub and the results screen every event hands over to.
     world.Scenes().Register("Underground", BuildCareerHubScene);
     world.Scenes().Register("Stats", BuildStatsScene);
+    // The police races, the time trials and the online race, reached from the hub.
+    world.Scenes().Register("PoliceRaces", BuildPoliceRacesScene);
+    world.Scenes().Register("TimeTrial", BuildTimeTrialScene);
+    world.Scenes().Register("Multiplayer", BuildMultiplayerScene);
 }
 
 }  // namespace sl::content
