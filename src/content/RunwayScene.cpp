@@ -30,6 +30,7 @@
 #include "career/RaceTimer.h"
 #include "career/Starter.h"
 #include "career/loadingJS.h"
+#include "content/AudioObjects.h"
 #include "content/DragCameraShots.h"
 #include "content/SceneBlocks.h"
 #include "content/UiKit.h"
@@ -253,7 +254,12 @@ void BuildParkedPolice(World& w, const RunwayData& d) {
     auto& source = voice.AddComponent<AudioSource>();
     source.playOnAwake = false;
     manager.Voice = &source;
-    auto clip = [&](const std::string& name) { return GetAudio(w).Clips().Find(name); };
+    LoadSoundClips(w);
+    auto clip = [&](const std::string& name) {
+        AudioClipRef c = GetAudio(w).Clips().Find(name);
+        if (!c) w.GetLog().Write("Runway: the police radio has no clip " + name);
+        return c;
+    };
     for (const std::string& name : d.firstChatter)
         if (AudioClipRef c = clip(name)) manager.FirstChatter.push_back(c);
     manager.RoadBlock = clip(d.roadBlock);

@@ -139,6 +139,7 @@ std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::s
     runner.SetOutput(stdout, stderr);
     RegisterVehicleScriptCommands(runner, WithCareerEvents(MissionAutopilotModes()));
     RegisterMenuScriptCommands(runner);
+    RegisterCareerScriptCommands(runner);
     std::map<std::string, std::string> seen;
     int frame = 0;
     auto check = [&](const LayoutSize* only) {
@@ -263,6 +264,9 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/damaged_profile.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/career/drift.script", "DriftRunway", 1, false, {}},
         {kSource / "tests/career/career_run.script", "OWLoading", 1, false, {}},
+        {kSource / "tests/career/police_race.script", "Underground", 2, false, {}},
+        {kSource / "tests/career/career_events.script", "OWLoading", 1, false, {}},
+        {kSource / "tests/career/trials_and_online.script", "Underground", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
