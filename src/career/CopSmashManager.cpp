@@ -153,19 +153,9 @@ void CopSmashManager::PlayOpenRace() {
 
 void CopSmashManager::PlayCopSmash(int32_t reward) {
     World& world = GetWorld();
-    GameManager& gm = GetGameManager(world);
-    gm.GameType = "TimeTrial";
-    gm.isTimeTrial = true;
-    gm.isCop = isCop;
-    gm.isTutorial = false;
-    gm.isDrift = false;
-    gm.CopSmashIndex = CopSmashIndex;
-    gm.MissionPrize = reward;
-    Prefs().SetInt(keys::CurrentMoney, reward);
-    GetCarIndices(world).PlayerIndex = Prefs().GetInt(keys::SelectedIndex);
-    gm.isWin = FavourableDraw(GetRandom());
-    GetLoadingLevel(world).Level = "Track1";
-    GetLog().Write("CopSmashManager: police race " + std::to_string(CopSmashIndex + 1) + (gm.isWin ? " (favoured)" : ""));
+    const bool favoured = PrepareTimeTrial(world, reward, isCop);
+    GetGameManager(world).CopSmashIndex = CopSmashIndex;
+    GetLog().Write("CopSmashManager: police race " + std::to_string(CopSmashIndex + 1) + (favoured ? " (favoured)" : ""));
     world.Scenes().Load("Loading");
 }
 

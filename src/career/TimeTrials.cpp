@@ -16,19 +16,8 @@ namespace sl {
 
 void PlayTimeTrial::OnClick() {
     World& world = GetWorld();
-    GameManager& gm = GetGameManager(world);
-    gm.GameType = "TimeTrial";
-    gm.isTimeTrial = true;
-    gm.isTutorial = false;
-    gm.isDrift = false;
-    gm.isCop = isCop;
-    gm.MissionPrize = MissionReward;
-    Prefs().SetInt(keys::CurrentMoney, MissionReward);
-    GetCarIndices(world).PlayerIndex = Prefs().GetInt(keys::SelectedIndex);
-    gm.isWin = FavourableDraw(GetRandom());
-    // Time trials always run on this strip.
-    GetLoadingLevel(world).Level = "Track1";
-    GetLog().Write("TimeTrial: a time trial for $ " + std::to_string(MissionReward) + (gm.isWin ? " (favoured)" : ""));
+    const bool favoured = PrepareTimeTrial(world, MissionReward, isCop);
+    GetLog().Write("TimeTrial: a time trial for $ " + std::to_string(MissionReward) + (favoured ? " (favoured)" : ""));
     world.Scenes().Load("Loading");
 }
 

@@ -48,6 +48,16 @@ GameObject& MakeCanvas(World& world, const char* name = "Canvas", int sortOrder 
     return canvas;
 }
 
+// A career menu scene's canvas, with the interstitial (kept from earlier scenes when it lives),
+// the cue player and the career's music.
+GameObject& MenuCanvas(World& world, const AdsData& ads) {
+    AddInterstitialAd(world, ads);
+    GameObject& canvas = MakeCanvas(world);
+    AddAudioObjects(world, canvas);
+    AddCareerMusic(world);
+    return canvas;
+}
+
 // The screen under the canvas: backdrop, heading, and the back button top left.
 GameObject& Screen(const UiKit& ui, GameObject& canvas, const char* name, const char* heading,
                    const std::string& backOperation, std::function<void()> back) {
@@ -109,12 +119,9 @@ void AddCopSmashTimer(World& world) {
 
 void BuildPoliceRacesScene(World& world) {
     const AdsData ads = LoadAdsData(world);
-    AddInterstitialAd(world, ads);
     AddCopSmashTimer(world);
-    GameObject& canvas = MakeCanvas(world);
+    GameObject& canvas = MenuCanvas(world, ads);
     const UiKit ui{world};
-    AddAudioObjects(world, canvas);
-    AddCareerMusic(world);
 
     GameObject& holder = world.CreateObject("PoliceRaceScreen");
     auto& manager = holder.AddComponent<CopSmashManager>();
@@ -205,11 +212,8 @@ void BuildPoliceRacesScene(World& world) {
 // ---- [TimeTrial] ----------------------------------------------------------------------------
 
 void BuildTimeTrialScene(World& world) {
-    AddInterstitialAd(world, LoadAdsData(world));
-    GameObject& canvas = MakeCanvas(world);
+    GameObject& canvas = MenuCanvas(world, LoadAdsData(world));
     const UiKit ui{world};
-    AddAudioObjects(world, canvas);
-    AddCareerMusic(world);
     GameObject& holder = world.CreateObject("TimeTrialList");
     holder.SetActive(false);
     auto& list = holder.AddComponent<TimeTrialMissions>();
@@ -245,12 +249,9 @@ void BuildTimeTrialScene(World& world) {
 // ---- [Online] -------------------------------------------------------------------------------
 
 void BuildMultiplayerScene(World& world) {
-    AddInterstitialAd(world, LoadAdsData(world));
     const OnlineSettings online = LoadOnlineSettings(world);
-    GameObject& canvas = MakeCanvas(world);
+    GameObject& canvas = MenuCanvas(world, LoadAdsData(world));
     const UiKit ui{world};
-    AddAudioObjects(world, canvas);
-    AddCareerMusic(world);
     GameObject& holder = world.CreateObject("OnlineRace");
     holder.SetActive(false);
     auto& setup = holder.AddComponent<SetupMultiplayer>();

@@ -525,9 +525,9 @@ void BuildRunwayScene(World& world) {
     Image& enemyGaugeFill = ui.Picture(enemyGauge, "", Color::Clear());
     enemyGaugeFill.raycastTarget = false;
     enemyMeter.GasFill = &enemyGaugeFill;
-    for (size_t i = 0; i < d.opponents.size(); ++i) {
-        const CarSpec& s = d.opponents[i];
-        CarParts p = BuildCarBody(world, "Enemy" + std::to_string(i) + "_" + s.name, s.color, kLaneX, "EnemyCar");
+    // An opponent in its lane, driven against the player, its meter and bar the opponents' own.
+    const auto opponent = [&](const CarSpec& s, const std::string& name) {
+        CarParts p = BuildCarBody(world, name, s.color, kLaneX, "EnemyCar");
         auto& ai = p.root->AddComponent<Qz_DragAIController>();
         ai.GearSpeed = s.GearSpeed;
         ai.BrakePower = s.BrakePower;
@@ -544,30 +544,18 @@ void BuildRunwayScene(World& world) {
         engine.myAudio = p.engine;
         engine.CamTarget = p.root;
         engine.CamPivot = p.root;
+        return p;
+    };
+    for (size_t i = 0; i < d.opponents.size(); ++i) {
+        const CarSpec& s = d.opponents[i];
+        CarParts p = opponent(s, "Enemy" + std::to_string(i) + "_" + s.name);
         enemyCarObjects.push_back(p.root->Ref());
         starter.Enemys.push_back(p.root->Ref());
     }
     // The police car races in the opponent's lane when the career's police flag is on; the
     // opponent's meter and bar serve it as they serve any opponent.
     {
-        const CarSpec& s = d.police;
-        CarParts p = BuildCarBody(world, "CopCar", s.color, kLaneX, "EnemyCar");
-        auto& ai = p.root->AddComponent<Qz_DragAIController>();
-        ai.GearSpeed = s.GearSpeed;
-        ai.BrakePower = s.BrakePower;
-        ai.isEasy = s.difficulty == "easy";
-        ai.isMedium = s.difficulty == "medium";
-        ai.isBoss = s.difficulty == "boss";
-        ai.Wheeles = p.wheels;
-        ai.Anim = p.body;
-        ai.FinisObj = &finishPoint;
-        ai.PosFill = enemyFill;
-        ai.GasFill = &enemyGaugeFill;
-        ai.myMeter = &enemyMeter;
-        auto& engine = p.root->AddComponent<MyEngineAudio>();
-        engine.myAudio = p.engine;
-        engine.CamTarget = p.root;
-        engine.CamPivot = p.root;
+        CarParts p = opponent(d.police, "CopCar");
         AddRoofLights(world, *p.body);
         copCar = p.root;
         starter.CopCar = p.root;
