@@ -95,7 +95,10 @@ void CopSmashManager::SetLabel(size_t race, const std::string& text) {
 void CopSmashManager::AllUnavailable(const char* term) {
     const std::string text = GetLocalization(GetWorld()).Translate(term);
     for (size_t i = 0; i < RaceButtons.size(); ++i) {
-        if (Button* b = RaceButtons[i].Get()) b->interactable = false;
+        if (Button* b = RaceButtons[i].Get()) {
+            b->interactable = false;
+            if (Image* face = b->GetComponent<Image>()) face->color = LockedColor;
+        }
         SetLabel(i, text);
     }
 }

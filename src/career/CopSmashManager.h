@@ -36,8 +36,9 @@ public:
     ObjectRef SkipBase;
     std::vector<Ref<Button>> RaceButtons;
     std::vector<Ref<Text>> ButtonLabels;
-    Color WatingColor{0.35f, 0.35f, 0.4f, 0.95f};
-    Color ReadyColor{0.95f, 0.55f, 0.1f, 1.0f};
+    Color WatingColor{0.2f, 0.38f, 0.7f, 1.0f};    // the open race while its wait runs
+    Color ReadyColor{0.95f, 0.55f, 0.1f, 1.0f};     // the open race
+    Color LockedColor{0.18f, 0.2f, 0.26f, 0.95f};   // a race that cannot be raced now
     // The player header.
     Ref<Image> PlayerPic;
     std::vector<std::string> PlayerImages;

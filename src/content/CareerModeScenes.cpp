@@ -160,6 +160,7 @@ void BuildPoliceRacesScene(World& world) {
         manager.ButtonLabels.push_back(&ui.Label("Label", race.GetGameObject(), {.size = {420, 140}, .fontSize = 40}));
     }
     manager.ReadyColor = kActionColor;
+    manager.LockedColor = kButtonColor;
 
     // Waiting for the next race, along the bottom.
     GameObject& skip = ui.Panel("SkipBase", screen, {.anchor = {0.5f, 0}, .offset = {0, 40}, .size = {1500, 150},
