@@ -4,6 +4,7 @@
 #include "career/CopSmashTimer.h"
 #include "career/GameManager.h"
 #include "platform/GameObject.h"
+#include "platform/IndexRead.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -33,7 +34,7 @@ void CopSmashManager::OnEnable() {
     Preferences& prefs = Prefs();
     CopTimer = CopSmashTimer::Find(world);
     if (Text* name = PlayerName.Get()) name->SetPlainText(prefs.GetString(keys::PlayerName));
-    PlayerPicIndex = prefs.GetInt(keys::ProfilePic);
+    PlayerPicIndex = StoredIndex(prefs, GetLog(), "CopSmashManager", keys::ProfilePic, PlayerImages.size(), "PlayerImages");
     if (Image* pic = PlayerPic.Get(); pic && InRange(PlayerPicIndex, PlayerImages.size()))
         pic->sprite = PlayerImages[static_cast<size_t>(PlayerPicIndex)];
     if (Text* rank = RanklLabel.Get())

@@ -4,6 +4,7 @@
 #include "career/GameManager.h"
 #include "platform/DataFile.h"
 #include "platform/GameObject.h"
+#include "platform/IndexRead.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -89,7 +90,8 @@ void GetCarName::OnEnable() {
         cars.EnemyIndex = index;
     }
     // The roster may hold more cars than the list names.
-    const std::string& name = InRange(index, CarNames.size()) ? CarNames[static_cast<size_t>(index)] : CarNames.front();
+    const int32_t shown = CheckedIndex(GetLog(), "GetCarName", "car", index, CarNames.size(), "CarNames");
+    const std::string& name = CarNames[static_cast<size_t>(shown)];
     if (Text* label = Label.Get()) label->SetPlainText(name);
 }
 

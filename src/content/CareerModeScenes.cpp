@@ -130,9 +130,14 @@ void BuildPoliceRacesScene(World& world) {
     manager.MissionReward = PoliceRewards(world);
 
     // The player, top right.
-    manager.PlayerImages = {"Avatar0", "Avatar1", "Avatar2", "Avatar3"};
-    manager.PlayerPic = &ui.Picture("PlayerPic", screen, {.sprite = "Avatar0", .anchor = {1, 1}, .offset = {-40, -40},
-                                                          .size = {110, 110}, .color = kHighlightColor, .raycastTarget = false});
+    // The portraits the main menu's profile offers (data/menu.json).
+    manager.PlayerImages =
+        DataFile::Read(Localization::DataDir() / "menu.json", world.GetLog(), "PoliceRaces", "no portraits")
+            .Root()
+            .Texts("profilePics", {"PortraitRacer"});
+    if (manager.PlayerImages.empty()) manager.PlayerImages = {"PortraitRacer"};
+    manager.PlayerPic = &ui.Picture("PlayerPic", screen, {.sprite = manager.PlayerImages.front(), .anchor = {1, 1},
+                                                          .offset = {-40, -40}, .size = {110, 110}, .raycastTarget = false});
     manager.PlayerName = &ui.Label("PlayerName", screen, {.anchor = {1, 1}, .offset = {-170, -40}, .size = {360, 60},
                                                           .fontSize = 36, .align = TextAnchor::MiddleRight});
     manager.RanklLabel = &ui.Label("PlayerRank", screen, {.anchor = {1, 1}, .offset = {-170, -100}, .size = {360, 50},

@@ -473,7 +473,8 @@ void BuildRunwayScene(World& world) {
     // Progress bars and clock along the top; style points top left.
     GameObject& bars = ui.Element("Progress", canvas, {0.5f, 1}, {0, -30}, {900, 120}, false);
     ui.Label("YouLabel", bars, {.term = "DragYou", .anchor = {0, 1}, .offset = {0, 0}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
-    ui.Label("RivalLabel", bars, {.term = "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
+    // In a police race the rival is the police.
+    ui.Label("RivalLabel", bars, {.term = gm.isCop && gm.FromCareer() ? "DragPolice" : "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
     Image* playerFill = nullptr;
     Image* enemyFill = nullptr;
     HudBar(ui, "PlayerBar", bars, {1, 1}, {0, -10}, {720, 30}, kActionColor, &playerFill);
