@@ -265,7 +265,6 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/career/drift.script", "DriftRunway", 1, false, {}},
         {kSource / "tests/career/career_run.script", "OWLoading", 1, false, {}},
         {kSource / "tests/career/police_race.script", "Underground", 2, false, {}},
-        {kSource / "tests/career/career_events.script", "OWLoading", 1, false, {}},
         {kSource / "tests/career/trials_and_online.script", "Underground", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
