@@ -106,6 +106,23 @@ bool PrepareEvent(World& world, const CareerEvent& e) {
     return gm.isWin;
 }
 
+bool PrepareTimeTrial(World& world, int32_t reward, bool isCop) {
+    GameManager& gm = GetGameManager(world);
+    Preferences& prefs = world.Prefs();
+    gm.GameType = "TimeTrial";
+    gm.isTimeTrial = true;
+    gm.isTutorial = false;
+    gm.isDrift = false;
+    gm.isCop = isCop;
+    gm.MissionPrize = reward;
+    prefs.SetInt(keys::CurrentMoney, reward);
+    GetCarIndices(world).PlayerIndex = prefs.GetInt(keys::SelectedIndex);
+    gm.isWin = FavourableDraw(world.GetRandom());
+    // Time trials always run on this strip.
+    GetLoadingLevel(world).Level = "Track1";
+    return gm.isWin;
+}
+
 std::string SettleEvent(World& world) {
     GameManager& gm = GetGameManager(world);
     Preferences& prefs = world.Prefs();
@@ -127,7 +144,8 @@ std::string SettleEvent(World& world) {
                     prefs.SetInt(key, progress + 1);
                     prefs.SetString(gm.MissionName, "Win");
                 }
-            } else if (gm.GameType == "TimeTrial") {
+            } else if (gm.GameType == "TimeTrial" && gm.isCop) {
+                // Only a police race moves the police races on and starts their wait.
                 prefs.SetInt(keys::CopIndex, prefs.GetInt(keys::CopIndex) + 1);
                 prefs.SetString(keys::StartCopTime, "True");
             }

@@ -53,6 +53,10 @@ bool FavourableDraw(Random& random);
 // loads at once, any other waits for the player to take the offer.
 bool PrepareEvent(World& world, const CareerEvent& e);
 
+// Launching a time trial on "Track1" (the police races are time trials against the police car):
+// the settings, the prize and the player's car. Returns whether it is favoured.
+bool PrepareTimeTrial(World& world, int32_t reward, bool isCop);
+
 // The results screen's continue: clears the last result, pays a win and moves the line on
 // (never backwards), all in one commit. Returns the scene the loading scene opens next.
 std::string SettleEvent(World& world);

@@ -1,6 +1,7 @@
 #include "career/CareerHub.h"
 
 #include <string>
+#include <utility>
 
 #include "career/GameManager.h"
 #include "career/RaceTimer.h"
@@ -114,6 +115,16 @@ void CareerHub::WaitAndLoad() {
 void CareerHub::CloseOffer() { Show(WinPoup, false); }
 
 void CareerHub::BackToWorld() { GetWorld().Scenes().Load("OWLoading"); }
+
+void CareerHub::GoPoliceRaces() { StartSequence(LoadLevelAfter("PoliceRaces", kLaunchDelay)); }
+void CareerHub::GoTimeTrial() { StartSequence(LoadLevelAfter("TimeTrial", kLaunchDelay)); }
+void CareerHub::GoOnline() { StartSequence(LoadLevelAfter("Multiplayer", kLaunchDelay)); }
+
+Sequence CareerHub::LoadLevelAfter(std::string level, float seconds) {
+    co_await WaitSeconds(seconds);
+    GetLoadingLevel(GetWorld()).Level = std::move(level);
+    GetWorld().Scenes().Load("Loading");
+}
 
 Sequence CareerHub::LoadAfter(float seconds) {
     co_await WaitSeconds(seconds);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "career/CareerEvents.h"
 #include "platform/Component.h"
@@ -47,6 +48,10 @@ public:
     void WaitAndLoad();      // the offer's race button
     void CloseOffer();
     void BackToWorld();
+    // The other career screens, each through "Loading" after half a second.
+    void GoPoliceRaces();
+    void GoTimeTrial();
+    void GoOnline();
 
     // Shows a line's card: its texts and its lock.
     void ShowCard(int line);
@@ -55,6 +60,7 @@ public:
 
 private:
     Sequence LoadAfter(float seconds);
+    Sequence LoadLevelAfter(std::string level, float seconds);
 };
 
 }  // namespace sl

@@ -1,13 +1,23 @@
 #include "career/CareerScript.h"
 
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
+#include "career/CareerHub.h"
+#include "career/CopSmashManager.h"
 #include "career/DriftPilot.h"
 #include "career/DriftRunner.h"
 #include "career/GameManager.h"
 #include "career/MeterScript.h"
+#include "platform/Log.h"
+#include "platform/Scenes.h"
+#include "platform/ads/AdsSystem.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UIQuery.h"
+#include "platform/net/WebRequest.h"
 #include "platform/World.h"
 #include "profile/ProfileKeys.h"
 #include "platform/script/ScriptRunner.h"
@@ -26,6 +36,12 @@ std::pair<std::string, std::string> Split(const std::string& args) {
     return {args.substr(start, end - start), value == std::string::npos ? std::string() : args.substr(value)};
 }
 
+std::string WebArgsError(const std::string& args) {
+    const auto [how, text] = Split(args);
+    if ((how == "ok" && !text.empty()) || ((how == "empty" || how == "down") && text.empty())) return {};
+    return "web takes ok TEXT, empty or down, not \"" + args + "\"";
+}
+
 }  // namespace
 
 void RegisterCareerScriptCommands(ScriptRunner& runner) {
@@ -41,6 +57,43 @@ void RegisterCareerScriptCommands(ScriptRunner& runner) {
             if (key.empty()) return std::string("career needs KEY VALUE");
             return CheckCareerSetting(key, value);
         });
+    runner.RegisterCommand(
+        "web",
+        [](World& world, const std::string& args, bool) {
+            const std::string error = SetSimulatedWeb(world, args);
+            return error.empty() ? ScriptResult::Done() : ScriptResult::Malformed(error);
+        },
+        [](const std::string& args) { return WebArgsError(args); });
+}
+
+std::string SetSimulatedWeb(World& world, const std::string& args) {
+    if (std::string error = WebArgsError(args); !error.empty()) return error;
+    const auto [how, text] = Split(args);
+    WebClient& web = GetWeb(world);
+    if (how == "ok" && !text.empty()) {
+        web.simulate = [body = text](const std::string&) {
+            WebResult r;
+            r.status = WebStatus::Success;
+            r.httpCode = 200;
+            r.body = body;
+            return r;
+        };
+    } else if (how == "empty") {
+        web.simulate = [](const std::string&) {
+            WebResult r;
+            r.status = WebStatus::Success;
+            r.httpCode = 200;
+            return r;
+        };
+    } else {
+        web.simulate = [](const std::string&) {
+            WebResult r;
+            r.status = WebStatus::ConnectionError;
+            r.error = "refused";
+            return r;
+        };
+    }
+    return {};
 }
 
 AutopilotModes WithDriftRuns(AutopilotModes modes) {
@@ -153,6 +206,175 @@ AutopilotModes WithDragRaces(AutopilotModes modes) {
             return ScriptResult::Done();
         },
         validate};
+    return modes;
+}
+
+}  // namespace sl
+
+namespace sl {
+
+namespace {
+
+// A career event chosen on the hub: which, and how far the run has come.
+struct HubEvent {
+    enum class Phase { Idle, ToPolice, Launching, Playing, Results, Leaving } phase = Phase::Idle;
+    std::string what;   // "drag 2", "drift 1", "police"
+    int line = -1;      // 0 drag, 1 drift; -1 the police race
+    int card = 0;       // from 0
+    double since = 0;   // unscaled time the phase began
+    bool won = false;
+};
+
+// Seconds of unscaled time a phase may take: the loads, the event with its intro, the results.
+constexpr double kPhaseLimit = 180.0;
+
+std::optional<HubEvent> ParseHubEvent(const std::string& args, std::string& error) {
+    std::istringstream in(args);
+    std::string word, extra;
+    int card = 0;
+    in >> word;
+    HubEvent e;
+    if (word == "police") {
+        if (in >> extra) error = "autopilot mission police takes nothing after it";
+        e.what = "police race";
+        return error.empty() ? std::optional(e) : std::nullopt;
+    }
+    if ((word == "drag" || word == "drift") && (in >> card) && card >= 1 && !(in >> extra)) {
+        e.line = word == "drift" ? 1 : 0;
+        e.card = card - 1;
+        e.what = word + " event " + std::to_string(card);
+        return e;
+    }
+    error = "autopilot mission takes nothing, drag N, drift N or police, not \"" + args + "\"";
+    return std::nullopt;
+}
+
+bool IsEventScene(const std::string& scene) {
+    return scene == "Runway" || scene == "Track1" || scene == "DriftRunway" || scene == "DriftLondon";
+}
+
+bool ClickIfThere(World& world, const char* key) {
+    const auto found = UIQuery::FindClickables(world, key);
+    if (found.size() != 1 || !found.front()->IsInteractable()) return false;
+    return UIQuery::Click(*found.front());
+}
+
+}  // namespace
+
+AutopilotModes WithCareerHub(AutopilotModes modes) {
+    auto it = modes.find("mission");
+    ScriptCommand inner = it == modes.end() ? ScriptCommand{} : it->second.run;
+    ScriptValidator validate = it == modes.end() ? ScriptValidator{} : it->second.validate;
+    auto run = std::make_shared<HubEvent>();
+    modes["mission"] = AutopilotMode{
+        [inner, run](World& world, const std::string& args, bool first) -> ScriptResult {
+            Log& log = world.GetLog();
+            const std::string scene = world.Scenes().ActiveName();
+            const double now = world.GetTime().unscaledTime;
+            const auto next = [&](HubEvent::Phase p) {
+                run->phase = p;
+                run->since = now;
+            };
+            if (first) {
+                if (args.empty()) {
+                    run->phase = HubEvent::Phase::Idle;
+                    return inner ? inner(world, args, first) : ScriptResult::Failed("autopilot mission: no mission here");
+                }
+                std::string error;
+                std::optional<HubEvent> chosen = ParseHubEvent(args, error);
+                if (!chosen) return ScriptResult::Malformed(error);
+                *run = *chosen;
+                run->since = now;
+                if (run->line < 0 && scene == CopSmashManager::kScene) {
+                    next(HubEvent::Phase::ToPolice);
+                } else if (scene != CareerHub::kScene) {
+                    run->phase = HubEvent::Phase::Idle;
+                    return ScriptResult::Failed("autopilot mission " + args + ": the career hub is not open (" + scene + ")");
+                } else if (run->line < 0) {
+                    CareerHub* hub = world.FindComponent<CareerHub>();
+                    if (hub) hub->GoPoliceRaces();
+                    next(HubEvent::Phase::ToPolice);
+                    return ScriptResult::Again();
+                } else {
+                    CareerHub* hub = world.FindComponent<CareerHub>();
+                    const auto& events = hub ? hub->Lines.Line(run->line == 1) : std::vector<CareerEvent>{};
+                    if (!hub || run->card >= static_cast<int>(events.size()))
+                        return ScriptResult::Failed("autopilot mission " + args + ": the line has no such card");
+                    hub->Views[static_cast<size_t>(run->line)].Shown = run->card;
+                    hub->ShowCard(run->line);
+                    if (hub->CardLocked(run->line)) {
+                        run->phase = HubEvent::Phase::Idle;
+                        return ScriptResult::Failed("autopilot mission " + args + ": the card is locked");
+                    }
+                    hub->PlayCard(run->line);
+                    // Not favoured: the offer's race button starts it as it is.
+                    if (hub->WinPoup && hub->WinPoup->IsLive()) hub->WaitAndLoad();
+                    log.Write("Autopilot: career " + run->what + " launched");
+                    next(HubEvent::Phase::Launching);
+                    return ScriptResult::Again();
+                }
+            }
+            if (run->phase == HubEvent::Phase::Idle) return inner ? inner(world, args, first) : ScriptResult::Done();
+            if (now - run->since > kPhaseLimit) {
+                run->phase = HubEvent::Phase::Idle;
+                return ScriptResult::Failed("autopilot mission: the career " + run->what + " took too long (" + scene + ")");
+            }
+            switch (run->phase) {
+                case HubEvent::Phase::ToPolice: {
+                    if (scene != CopSmashManager::kScene) return ScriptResult::Again();
+                    CopSmashManager* screen = world.FindComponent<CopSmashManager>();
+                    if (!screen) return ScriptResult::Again();
+                    const char* why = screen->isBusted ? "busted" : screen->isWaiting ? "the wait is on" : nullptr;
+                    if (why) {
+                        log.Write(std::string("Autopilot: career police race is a dead end: ") + why + "; autopilot off");
+                        run->phase = HubEvent::Phase::Idle;
+                        return ScriptResult::Done();
+                    }
+                    screen->PlayOpenRace();
+                    log.Write("Autopilot: career police race " + std::to_string(screen->CopSmashIndex + 1) + " launched");
+                    next(HubEvent::Phase::Launching);
+                    return ScriptResult::Again();
+                }
+                case HubEvent::Phase::Launching:
+                    if (!IsEventScene(scene)) return ScriptResult::Again();
+                    next(HubEvent::Phase::Playing);
+                    return inner ? inner(world, {}, true) : ScriptResult::Failed("autopilot mission: no driver");
+                case HubEvent::Phase::Playing: {
+                    const ScriptResult r = inner(world, {}, false);
+                    if (r.kind != ScriptResult::Kind::Done) return r;
+                    next(HubEvent::Phase::Results);
+                    return ScriptResult::Again();
+                }
+                case HubEvent::Phase::Results:
+                    // An event that hands over to itself (a false start, a failed drift) is
+                    // played again.
+                    if (IsEventScene(scene)) {
+                        next(HubEvent::Phase::Playing);
+                        return inner(world, {}, true);
+                    }
+                    if (scene != "Stats") return ScriptResult::Again();
+                    if (ClickIfThere(world, "AdCloseButton")) return ScriptResult::Again();
+                    if (GetAds(world).Showing()) return ScriptResult::Again();
+                    run->won = world.Prefs().GetString(keys::WinStatus) == "Win";
+                    if (!ClickIfThere(world, "Continue")) return ScriptResult::Again();
+                    next(HubEvent::Phase::Leaving);
+                    return ScriptResult::Again();
+                case HubEvent::Phase::Leaving:
+                    if (scene == "Stats" || scene == "Loading") return ScriptResult::Again();
+                    log.Write("Autopilot: career " + run->what + (run->won ? " won" : " lost") + "; continued; autopilot off");
+                    run->phase = HubEvent::Phase::Idle;
+                    return ScriptResult::Done();
+                case HubEvent::Phase::Idle:
+                    break;
+            }
+            return ScriptResult::Done();
+        },
+        [validate](const std::string& rest) {
+            if (rest.empty()) return validate ? validate(rest) : std::string();
+            std::string error;
+            ParseHubEvent(rest, error);
+            return error;
+        }};
     return modes;
 }
 

@@ -8,6 +8,7 @@
 #include "career/StatsScreen.h"
 #include "content/AudioObjects.h"
 #include "content/CareerRewardScreens.h"
+#include "content/CareerModeScenes.h"
 #include "content/UiKit.h"
 #include "platform/GameObject.h"
 #include "platform/ReferenceCheck.h"
@@ -99,6 +100,8 @@ void BuildCareerHubScene(World& world) {
     hub.BestTimeLabel = &ui.Label("BestTime", screen,
                                   {.anchor = {0.5f, 0}, .offset = {200, 50}, .size = {380, 80}, .fontSize = 40,
                                    .align = TextAnchor::MiddleLeft});
+
+    AddCareerModeButtons(ui, screen, hub);
 
     // The offer of an event that is not favoured covers the whole hub.
     GameObject& offer = ui.Fill("WinPoup", screen, false);

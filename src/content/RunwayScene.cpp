@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "career/CarActivator.h"
+#include "career/CareerCops.h"
 #include "career/EnemyMeterScript.h"
 #include "career/FinishGame.h"
 #include "career/FinishLine.h"
@@ -29,6 +30,7 @@
 #include "career/RaceTimer.h"
 #include "career/Starter.h"
 #include "career/loadingJS.h"
+#include "content/AudioObjects.h"
 #include "content/DragCameraShots.h"
 #include "content/SceneBlocks.h"
 #include "content/UiKit.h"
@@ -41,6 +43,9 @@
 #include "platform/input/OnScreenButton.h"
 #include "platform/media/Animation.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/AudioSystem.h"
+#include "platform/media/Light.h"
+#include "police/PoliceLightEffect.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Canvas.h"
@@ -76,6 +81,11 @@ struct RunwayData {
     float nosRotation = 90, nosSpeed = 30, nosFillDiff = 0.01f;
     BandColours colours{Color{1, 0.78f, 0.1f, 1}, Color{0.2f, 0.9f, 0.3f, 1}, Color{0.95f, 0.2f, 0.15f, 1}};
     std::vector<CarSpec> players, opponents;
+    // The police car of the police races, and the police parked along the strip for them.
+    CarSpec police;
+    std::vector<float> copCases{60, 180, 300};
+    std::vector<std::string> firstChatter{"CopSeen1", "CopSeen2", "CopSeen3"};
+    std::string roadBlock = "CopBusting1", lowRoadBlock = "CopBusting2", secChatter = "CopLost1";
 };
 
 CarSpec ReadCar(const DataNode& n, const std::string& fallbackName) {
@@ -124,6 +134,16 @@ RunwayData ReadRunway(World& world) {
     for (const DataNode& n : r.List("opponents")) d.opponents.push_back(ReadCar(n, "Rival"));
     if (d.players.empty()) d.players.push_back(ReadCar(r.Section("defaultPlayer"), "Vanta"));
     if (d.opponents.empty()) d.opponents.push_back(ReadCar(r.Section("defaultOpponent"), "Rookie"));
+    const DataNode police = r.Section("police");
+    d.police = ReadCar(police.Section("car"), "Police");
+    if (!police.Section("car").Has("difficulty")) d.police.difficulty = "boss";
+    if (!police.Section("car").Has("color")) d.police.color = Color{0.08f, 0.1f, 0.25f, 1};
+    d.copCases = police.Numbers("cases", d.copCases, 0, 5000);
+    const DataNode chatter = police.Section("chatter");
+    d.firstChatter = chatter.Texts("first", d.firstChatter);
+    d.roadBlock = chatter.Text("roadBlock", d.roadBlock);
+    d.lowRoadBlock = chatter.Text("lowRoadBlock", d.lowRoadBlock);
+    d.secChatter = chatter.Text("second", d.secChatter);
     return d;
 }
 
@@ -208,6 +228,68 @@ CarParts BuildCarBody(World& w, const std::string& name, const Color& color, flo
     return p;
 }
 
+// The roof bar of a police car: red and blue, flashing in turn.
+void AddRoofLights(World& w, GameObject& body) {
+    GameObject& bar = w.CreateObject("RoofLights", &body);
+    bar.GetTransform().SetLocalPosition({0, 0.85f, -0.2f});
+    auto lamp = [&](const char* name, float x, const Color& c) -> Light& {
+        GameObject& o = SceneBlock(w, name, &bar, {x, 0, 0}, {0.6f, 0.15f, 0.3f}, SceneMaterial(name, c));
+        Light& light = o.AddComponent<Light>();
+        light.color = c;
+        light.intensity = 2.0f;
+        light.range = 12.0f;
+        return light;
+    };
+    auto& flash = bar.AddComponent<PoliceLightEffect>();
+    flash.redLight = &lamp("RedLight", -0.35f, Color{1, 0.1f, 0.1f, 1});
+    flash.blueLight = &lamp("BlueLight", 0.35f, Color{0.1f, 0.3f, 1, 1});
+}
+
+// The police of the police races: cars parked beyond the barriers, each with its trigger on
+// the strip that has the dispatcher speak as the player passes. Hidden unless the race is one.
+void BuildParkedPolice(World& w, const RunwayData& d) {
+    GameObject& cops = w.CreateObject("CopManager");
+    auto& manager = cops.AddComponent<EnableCops>();
+    GameObject& voice = w.CreateObject("Dispatcher", &cops);
+    auto& source = voice.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    manager.Voice = &source;
+    LoadSoundClips(w);
+    auto clip = [&](const std::string& name) {
+        AudioClipRef c = GetAudio(w).Clips().Find(name);
+        if (!c) w.GetLog().Write("Runway: the police radio has no clip " + name);
+        return c;
+    };
+    for (const std::string& name : d.firstChatter)
+        if (AudioClipRef c = clip(name)) manager.FirstChatter.push_back(c);
+    manager.RoadBlock = clip(d.roadBlock);
+    manager.LowRoadBlock = clip(d.lowRoadBlock);
+    manager.SecChatter = clip(d.secChatter);
+    const char* messages[] = {"RequestRoadBlock", "LowRoadBlocks", "SecChatterCall"};
+    for (size_t i = 0; i < d.copCases.size(); ++i) {
+        const float z = d.copCases[i];
+        const float side = i % 2 ? 1.0f : -1.0f;
+        GameObject& car = w.CreateObject("CopCase" + std::to_string(i));
+        car.GetTransform().SetPositionAndRotation({side * 11.5f, 0, z}, Euler({0, side * 70, 0}));
+        car.SetActive(false);
+        GameObject& body = SceneBlock(w, "Body", &car, {0, 0.75f, 0}, {1.9f, 0.7f, 4.3f},
+                                      SceneMaterial("PoliceBody", d.police.color));
+        AddRoofLights(w, body);
+        auto& anim = car.AddComponent<Animation>();
+        anim.playAutomatically = false;
+        anim.AddClip("CopLightsOn", 0.5f);
+        car.AddComponent<CopCheck>().Anim = "CopLightsOn";
+        manager.CopCases.push_back(car.Ref());
+
+        GameObject& trigger = FinishTrigger(w, "CopTrigger" + std::to_string(i), z);
+        trigger.SetActive(false);
+        auto& msg = trigger.AddComponent<msgToCopManager>();
+        msg.Msg = messages[i % 3];
+        msg.copManager = &cops;
+        manager.TriggerGo.push_back(trigger.Ref());
+    }
+}
+
 }  // namespace
 
 void BuildRunwayScene(World& world) {
@@ -254,6 +336,7 @@ void BuildRunwayScene(World& world) {
     // The activators wake last (they are created last, below), when every other object can hear
     // them; what asks for the car tagged "Player" does so when it starts.
     std::vector<ObjectRef> playerCarObjects, enemyCarObjects;
+    GameObject* copCar = nullptr;
     std::vector<Qz_DragCarController*> playerCars;
     for (size_t i = 0; i < d.players.size(); ++i) {
         const CarSpec& s = d.players[i];
@@ -390,7 +473,8 @@ void BuildRunwayScene(World& world) {
     // Progress bars and clock along the top; style points top left.
     GameObject& bars = ui.Element("Progress", canvas, {0.5f, 1}, {0, -30}, {900, 120}, false);
     ui.Label("YouLabel", bars, {.term = "DragYou", .anchor = {0, 1}, .offset = {0, 0}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
-    ui.Label("RivalLabel", bars, {.term = "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
+    // In a police race the rival is the police.
+    ui.Label("RivalLabel", bars, {.term = gm.isCop && gm.FromCareer() ? "DragPolice" : "DragRival", .anchor = {0, 1}, .offset = {0, -60}, .size = {160, 50}, .fontSize = 30, .align = TextAnchor::MiddleLeft});
     Image* playerFill = nullptr;
     Image* enemyFill = nullptr;
     HudBar(ui, "PlayerBar", bars, {1, 1}, {0, -10}, {720, 30}, kActionColor, &playerFill);
@@ -442,9 +526,9 @@ void BuildRunwayScene(World& world) {
     Image& enemyGaugeFill = ui.Picture(enemyGauge, "", Color::Clear());
     enemyGaugeFill.raycastTarget = false;
     enemyMeter.GasFill = &enemyGaugeFill;
-    for (size_t i = 0; i < d.opponents.size(); ++i) {
-        const CarSpec& s = d.opponents[i];
-        CarParts p = BuildCarBody(world, "Enemy" + std::to_string(i) + "_" + s.name, s.color, kLaneX, "EnemyCar");
+    // An opponent in its lane, driven against the player, its meter and bar the opponents' own.
+    const auto opponent = [&](const CarSpec& s, const std::string& name) {
+        CarParts p = BuildCarBody(world, name, s.color, kLaneX, "EnemyCar");
         auto& ai = p.root->AddComponent<Qz_DragAIController>();
         ai.GearSpeed = s.GearSpeed;
         ai.BrakePower = s.BrakePower;
@@ -461,9 +545,23 @@ void BuildRunwayScene(World& world) {
         engine.myAudio = p.engine;
         engine.CamTarget = p.root;
         engine.CamPivot = p.root;
+        return p;
+    };
+    for (size_t i = 0; i < d.opponents.size(); ++i) {
+        const CarSpec& s = d.opponents[i];
+        CarParts p = opponent(s, "Enemy" + std::to_string(i) + "_" + s.name);
         enemyCarObjects.push_back(p.root->Ref());
         starter.Enemys.push_back(p.root->Ref());
     }
+    // The police car races in the opponent's lane when the career's police flag is on; the
+    // opponent's meter and bar serve it as they serve any opponent.
+    {
+        CarParts p = opponent(d.police, "CopCar");
+        AddRoofLights(world, *p.body);
+        copCar = p.root;
+        starter.CopCar = p.root;
+    }
+    BuildParkedPolice(world, d);
 
     // ---- [Wiring] ----
     for (Qz_DragCarController* c : playerCars) c->PosFill = playerFill;
@@ -512,6 +610,7 @@ void BuildRunwayScene(World& world) {
     ea.isAI = true;
     ea.Cars = enemyCarObjects;
     ea.EnemyMeter = &enemyMeter;
+    ea.Cops = copCar;
     CheckSceneReferences(world, "Runway");
 }
 

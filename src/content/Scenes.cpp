@@ -4,6 +4,7 @@
 #include "content/CityTrafficScene.h"
 #include "content/CareerScenes.h"
 #include "content/CareerGarageScene.h"
+#include "content/CareerModeScenes.h"
 #include "content/DriftScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
@@ -35,6 +36,10 @@ void RegisterScenes(World& world) {
     // The career garage the results lead on to, and the career's language picker.
     world.Scenes().Register("Garage", BuildCareerGarageScene);
     world.Scenes().Register("Logo", BuildLogoScene);
+    // The police races, the time trials and the online race, reached from the hub.
+    world.Scenes().Register("PoliceRaces", BuildPoliceRacesScene);
+    world.Scenes().Register("TimeTrial", BuildTimeTrialScene);
+    world.Scenes().Register("Multiplayer", BuildMultiplayerScene);
 }
 
 }  // namespace sl::content

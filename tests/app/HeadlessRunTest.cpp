@@ -172,6 +172,31 @@ TEST_F(HeadlessRun, TheCareerFromTheMenuWinsADragEventAndKeepsThePayout) {
     EXPECT_EQ(profile.GetInt("CurrentMoney"), 0);
 }
 
+// The career's events chosen by the autopilot on the hub: a drag and a drift event won and
+// paid, each line moved on; then the police races: lost and busted, bail, won, the wait on a
+// fast clock, the next race open. The profile keeps what each paid and where each line stands.
+TEST_F(HeadlessRun, TheCareerEventsAndThePoliceRacesKeepTheirProgress) {
+    const Outcome events = Launch({"--headless", "--script", STREETLINE_SOURCE_DIR "/tests/career/career_events.script",
+                                   "--profile", Path("events.db").string()});
+    EXPECT_EQ(events.exitCode, 0) << events.err;
+    {
+        Preferences profile(Path("events.db"), nullptr);
+        EXPECT_EQ(profile.GetInt("Money"), 2700);
+        EXPECT_EQ(profile.GetInt("CurrentMission"), 1);
+        EXPECT_EQ(profile.GetInt("CurrentDriftMission"), 1);
+        EXPECT_EQ(profile.GetString("Sam Drift 1 T1"), "Win");
+    }
+    const Outcome police = Launch({"--headless", "--seed", "2", "--scene", "Underground", "--script",
+                                   STREETLINE_SOURCE_DIR "/tests/career/police_race.script", "--profile",
+                                   Path("police.db").string()});
+    EXPECT_EQ(police.exitCode, 0) << police.err;
+    Preferences profile(Path("police.db"), nullptr);
+    EXPECT_EQ(profile.GetString("Busted"), "No");
+    EXPECT_EQ(profile.GetInt("CopIndex"), 1);
+    EXPECT_EQ(profile.GetString("StartCopTime"), "No");
+    EXPECT_EQ(profile.GetInt("Money"), 500 + 2000) << "only the won police race paid";
+}
+
 TEST_F(HeadlessRun, PassingScriptExitsZero) {
     const Outcome r = RunScript(
         "click OpenPanel\nuntil Details shown\nexpect text Heading Details\n"

@@ -140,6 +140,7 @@ std::vector<std::string> PlayAndCheckLayout(const fs::path& script, const std::s
     runner.SetOutput(stdout, stderr);
     RegisterVehicleScriptCommands(runner, WithCareerEvents(MissionAutopilotModes()));
     RegisterMenuScriptCommands(runner);
+    RegisterCareerScriptCommands(runner);
     std::map<std::string, std::string> seen;
     int frame = 0;
     auto check = [&](const LayoutSize* only) {
@@ -267,6 +268,8 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/career/career_rewards.script", "OWLoading", 1, false, {}},
         // Seed 3: the autopilot wins this welcome run against the favoured opponent's draw.
         {kSource / "tests/career/career_welcome.script", "OWLoading", 3, false, {}},
+        {kSource / "tests/career/police_race.script", "Underground", 2, false, {}},
+        {kSource / "tests/career/trials_and_online.script", "Underground", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
