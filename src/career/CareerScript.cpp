@@ -361,6 +361,11 @@ AutopilotModes WithCareerHub(AutopilotModes modes) {
                     return ScriptResult::Again();
                 case HubEvent::Phase::Leaving:
                     if (scene == "Stats" || scene == "Loading") return ScriptResult::Again();
+                    // The results lead on through the career garage: its Continue goes back to the hub.
+                    if (scene == "Garage") {
+                        ClickIfThere(world, "ToHub");
+                        return ScriptResult::Again();
+                    }
                     log.Write("Autopilot: career " + run->what + (run->won ? " won" : " lost") + "; continued; autopilot off");
                     run->phase = HubEvent::Phase::Idle;
                     return ScriptResult::Done();

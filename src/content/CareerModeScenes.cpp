@@ -320,12 +320,13 @@ void AddCareerModeButtons(const UiKit& ui, GameObject& screen, CareerHub& hub) {
         void (CareerHub::*go)();
         const char* operation;
     } buttons[] = {
-        {"PoliceRacesButton", "CareerPoliceRaces", {0, 0}, {40, 30}, &CareerHub::GoPoliceRaces, "GoPoliceRaces"},
-        {"TimeTrialButton", "CareerTimeTrials", {0, 0}, {310, 30}, &CareerHub::GoTimeTrial, "GoTimeTrial"},
-        {"OnlineButton", "CareerOnline", {1, 0}, {-40, 30}, &CareerHub::GoOnline, "GoOnline"},
+        // A row of their own over the bottom row (the prize wheel, the best time, the videos).
+        {"PoliceRacesButton", "CareerPoliceRaces", {0.5f, 0}, {-410, 180}, &CareerHub::GoPoliceRaces, "GoPoliceRaces"},
+        {"TimeTrialButton", "CareerTimeTrials", {0.5f, 0}, {0, 180}, &CareerHub::GoTimeTrial, "GoTimeTrial"},
+        {"OnlineButton", "CareerOnline", {0.5f, 0}, {410, 180}, &CareerHub::GoOnline, "GoOnline"},
     };
     for (const auto& b : buttons)
-        ui.MakeButton(b.name, screen, {.caption = b.caption, .anchor = b.anchor, .offset = b.offset, .size = {250, 100},
+        ui.MakeButton(b.name, screen, {.caption = b.caption, .anchor = b.anchor, .offset = b.offset, .size = {380, 100},
                                        .captionSize = 32},
                       b.operation, Call(hub, b.go));
 }

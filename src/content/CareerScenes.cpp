@@ -44,7 +44,7 @@ Button& Arrow(const UiKit& ui, GameObject& parent, const char* name, const char*
 void BuildLine(const UiKit& ui, GameObject& screen, CareerHub& hub, int line) {
     const bool drift = line == 1;
     GameObject& panel = ui.Panel(drift ? "DriftLine" : "DragLine", screen,
-                                 {.offset = {drift ? 460.0f : -460.0f, -20}, .size = {820, 640}, .color = kLineColor});
+                                 {.offset = {drift ? 460.0f : -460.0f, 40}, .size = {820, 560}, .color = kLineColor});
     CareerHub::LineView& view = hub.Views[static_cast<size_t>(line)];
     ui.Label("LineName", panel,
              {.term = drift ? "CareerDriftLine" : "CareerDragLine", .anchor = {0.5f, 1}, .offset = {0, -30},
@@ -60,7 +60,7 @@ void BuildLine(const UiKit& ui, GameObject& screen, CareerHub& hub, int line) {
              .GetGameObject();
     // Dims the card's middle while the event is out of reach; the race button says why.
     view.ContentLocked = &ui.Panel("ContentLocked", panel,
-                                   {.offset = {0, -20}, .size = {760, 260}, .color = kDimmerColor, .active = false});
+                                   {.offset = {0, 0}, .size = {760, 200}, .color = kDimmerColor, .active = false});
     Button& race = ui.MakeButton("RaceButton", panel, {.anchor = {0.5f, 0}, .offset = {0, 40}, .size = {440, 130},
                                                        .color = kActionColor},
                                  "PlayCard", Call(hub, &CareerHub::PlayCard, line));
