@@ -4,6 +4,7 @@
 #include "content/CityTrafficScene.h"
 #include "content/CareerScenes.h"
 #include "content/DriftScene.h"
+#include "content/HeliCityScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
@@ -31,6 +32,8 @@ void RegisterScenes(World& world) {
     // The career hub and the results screen every event hands over to.
     world.Scenes().Register("Underground", BuildCareerHubScene);
     world.Scenes().Register("Stats", BuildStatsScene);
+    // The city from the player's helicopter.
+    world.Scenes().Register("HeliCity", BuildHeliCityScene);
 }
 
 }  // namespace sl::content
