@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/HeliObjects.h"
+#include "missions/ColliderReset.h"
 #include "content/city/CityBuilder.h"
 #include "platform/GameObject.h"
 #include "platform/ReferenceCheck.h"
@@ -15,12 +16,32 @@
 
 namespace sl::content {
 
+namespace {
+
+// The city as the helicopter meets it: the collider switch on the helicopter's set (roofs) once
+// it has woken on the cars' one.
+class HeliColliderStart : public Component {
+public:
+    Ref<ColliderReset> colliders;
+    void Start() override {
+        if (ColliderReset* c = colliders.Get()) c->HeliColliders();
+    }
+};
+
+}  // namespace
+
 void BuildHeliCityScene(World& world) {
     CityLayout city = BuildCity(world);
 
     GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<Canvas>().expand = true;
     canvas.AddComponent<RectTransform>().Stretch();
+
+    GameObject& switcher = world.CreateObject("ColliderReset");
+    auto& colliders = switcher.AddComponent<ColliderReset>();
+    colliders.CollidersForCar = city.walls;
+    colliders.CollidersForHelicopter = city.helicopterColliders;
+    switcher.AddComponent<HeliColliderStart>().colliders = &colliders;
 
     // Over the landing point, along its street.
     Vec3 at{0, 0, 0};

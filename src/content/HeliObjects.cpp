@@ -208,7 +208,7 @@ GameObject& BuildControls(World& world, GameObject& canvas, HelicopterController
 
     // The stick: turn left and right, forward (nose down) and back.
     Image& base = ui.Picture("HeliJoystick", controls,
-                             {.sprite = "Button", .anchor = {0, 0}, .offset = {70, 60}, .size = {340, 340},
+                             {.sprite = "HeliStick", .anchor = {0, 0}, .offset = {70, 60}, .size = {340, 340},
                               .color = kButtonColor});
     auto& stick = base.GetGameObject().AddComponent<OnScreenStick>();
     stick.range = 150.0f;

@@ -64,7 +64,7 @@ HeliPilot::Controls HeliPilot::Decide(const HelicopterController& heli) {
     // Course: past every point reached, toward the next.
     while (next_ < route_.size() && Flat(p, route_[next_]) < arriveRadius && next_ + 1 < route_.size()) ++next_;
     if (route_.empty()) {
-        atEnd_ = std::abs(p.y - height_) < 3.0f;
+        atEnd_ = std::abs(p.y - height_) < 3.0f && std::abs(v.y) < 1.0f;
         return last_ = c;
     }
     const Vec3 aim = route_[next_];
@@ -86,7 +86,8 @@ HeliPilot::Controls HeliPilot::Decide(const HelicopterController& heli) {
     c.forward = Clamp((plan - along) * kSpeedGain, -1.0f, 1.0f);
 
     const float flatSpeed = std::hypot(v.x, v.z);
-    atEnd_ = last && dist < arriveRadius && flatSpeed < 1.5f && std::abs(p.y - height_) < 3.0f;
+    atEnd_ = last && dist < arriveRadius && flatSpeed < 1.5f && std::abs(p.y - height_) < 3.0f &&
+             std::abs(v.y) < 1.0f;
     return last_ = c;
 }
 

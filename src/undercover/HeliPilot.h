@@ -38,7 +38,8 @@ public:
     // Holds this height from now on (a route keeps its points).
     void HoldHeight(float metres);
     float HeldHeight() const { return height_; }
-    // The way is flown and the helicopter is at the last point, slow and at height.
+    // The way is flown and the helicopter is at the last point, slow (under 1.5 m/s across and
+    // 1 m/s up or down) and within 3 m of the height.
     bool Arrived() const;
     const std::vector<Vec3>& Route() const { return route_; }
     size_t NextPoint() const { return next_; }

@@ -1,5 +1,6 @@
 #include "undercover/HeliScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -162,9 +163,18 @@ void RegisterHeliScriptCommands(ScriptRunner& runner) {
                     log.Write("HeliPilot: off; the player flies");
                     return ScriptResult::Done();
                 }
-                if (!heli.Pilot()) pilot.HoldHeight(heli.HoverHeight(heli.EngineForce()));
+                if (!heli.Pilot()) pilot.HoldHeight(heli.HoverHeight(heli.ForceNow()));
                 heli.Claim(pilot);
-                if (a->height) pilot.HoldHeight(*a->height);
+                if (a->height) {
+                    // Between a little over the floor (below it the push takes over) and the
+                    // highest hover the force can give.
+                    const float lo = heli.MinHeightLimit + 2.0f, hi = heli.HoverHeight(heli.HeightLimit) - 0.5f;
+                    const float h = Clamp(*a->height, lo, std::max(lo, hi));
+                    if (h != *a->height)
+                        log.Write("HeliPilot: " + FormatFixed(*a->height, 1) + " m cannot be held; holding " +
+                                  FormatFixed(h, 1) + " m");
+                    pilot.HoldHeight(h);
+                }
                 const Vec3 here = heli.GetTransform().GetPosition();
                 Vec3 goal = here;
                 if (a->kind == FlyArgs::Kind::To) {

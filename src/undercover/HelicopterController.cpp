@@ -62,6 +62,7 @@ void HelicopterController::Start() {
     p.y = MinHeightLimit + kStartLift;
     t.SetPosition(p);
     SetEngineForce(startEngineForce);
+    started_ = true;
     IsOnGround = false;
     const float spin = 15.0f * kRotorPerForce;
     if (RotorController* r = MainRotorController.Get()) r->_rotarSpeed = spin;

@@ -93,6 +93,8 @@ public:
     float HoverHeight(float engineForce) const;
     // The engine force whose lift holds the helicopter at a height.
     float HoverForce(float height) const;
+    // The engine force it has, or the one it will start with before its start.
+    float ForceNow() const { return started_ ? _engineForce : startEngineForce; }
 
     // A pilot flies it instead of the player while claimed; Release hands it back.
     void Claim(HeliPilot& pilot);
@@ -118,6 +120,7 @@ private:
     float Height() const;
 
     float _engineForce = 0.0f;
+    bool started_ = false;
     Ref<HeliPilot> pilot_;
 };
 

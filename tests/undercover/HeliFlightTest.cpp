@@ -7,6 +7,7 @@
 
 #include "content/HeliObjects.h"
 #include "content/city/CityBuilder.h"
+#include "missions/ColliderReset.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/World.h"
@@ -30,11 +31,41 @@ std::vector<Collider*> SolidAround(World& w, const Vec3& p, float reach) {
     return solid;
 }
 
+// The helicopter's set of the collider switch: the roofs, which only it can reach. The cars'
+// set (the boundary walls) is on at creation and the roofs off; flight swaps them.
+TEST(HeliFlight, TheColliderSwitchPutsTheRoofsOnForTheHelicopterOnly) {
+    World w{1};
+    content::CityLayout city = content::BuildCity(w);
+    ASSERT_GT(city.helicopterColliders.size(), 100u);
+    GameObject& o = w.CreateObject("ColliderReset");
+    auto& sw = o.AddComponent<ColliderReset>();
+    sw.CollidersForCar = city.walls;
+    sw.CollidersForHelicopter = city.helicopterColliders;
+    sw.Awake();
+    ASSERT_EQ(sw.helicopterColliders.size(), city.helicopterColliders.size());
+    const GameObject& roof = *city.helicopterColliders.front().Get();
+    const Vec3 top = roof.GetTransform().GetPosition() + Vec3(0, 50, 0);
+    auto hitY = [&] {
+        w.Step(1.0f / 64);
+        const auto hit = GetPhysics(w).Raycast(top, {0, -1, 0}, 200.0f);
+        return hit ? hit->point.y : -1.0f;
+    };
+    const float carTop = hitY();  // the building under the roof
+    sw.HeliColliders();
+    const float heliTop = hitY();
+    EXPECT_GT(heliTop, carTop + 1.0f);
+    EXPECT_FALSE(city.walls.front()->IsLive());
+    sw.CarColliders();
+    EXPECT_FLOAT_EQ(hitY(), carTop);
+    EXPECT_TRUE(city.walls.front()->IsLive());
+}
+
 // Every course a target drives runs along streets, so over it the start hover (34.6 m) meets
 // nothing, though many buildings of the city stand taller: the start power stays 15.
 TEST(HeliFlight, EveryTargetRouteIsClearAtTheStartHover) {
     World w{1};
     content::CityLayout city = content::BuildCity(w);
+    for (const ObjectRef& roof : city.helicopterColliders) roof->GetComponent<MeshCollider>()->SetEnabled(true);
     w.Step(1.0f / 64);
     const content::HeliSettings s = content::LoadHeliSettings(w);
     const float hover = s.HeightLimit * (1.0f - 9.81f / s.startEngineForce);
