@@ -1,7 +1,7 @@
 // Index:
 //   [Start]     creation, the start hover, the engine force
 //   [Step]      ground probe, inputs, lift, turn and thrust, tilt
-//   [Other]     contacts, guns, pilots, references
+//   [Other]     contacts, cargo, guns, pilots, references
 #include "undercover/HelicopterController.h"
 
 #include <algorithm>
@@ -10,10 +10,13 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ReferenceCheck.h"
+#include "platform/SceneOps.h"
 #include "platform/input/Input.h"
 #include "platform/media/AudioSource.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/VehicleController.h"
 #include "undercover/HeliPilot.h"
 #include "undercover/RotorController.h"
 
@@ -203,6 +206,48 @@ void HelicopterController::TiltProcess() {
 void HelicopterController::OnCollisionExit(const Collision& c) {
     const GameObject* other = c.other.Get();
     if (other && (other->CompareTag("City") || other->CompareTag("Road"))) IsOnGround = false;
+}
+
+// A crate or a car under the hook is the load in reach while nothing hangs on it.
+void HelicopterController::OnTriggerEnter(GameObject& other) {
+    if (cargo) return;
+    if (other.CompareTag("Cargo") || other.GetComponent<VehicleController>()) Cargo = &other;
+}
+
+void HelicopterController::OnTriggerExit(GameObject& other) {
+    if (!cargo && other.CompareTag("Cargo") && Cargo.Get() == &other) Cargo = {};
+}
+
+void HelicopterController::Up() {
+    GameObject* load = Cargo.Get();
+    if (!load || cargo) return;
+    RigidBody* rb = load->GetComponent<RigidBody>();
+    if (!rb) rb = &load->AddComponent<RigidBody>();
+    rb->SetKinematic(true);
+    rb->SetConstraints(kFreezePositionY);
+    for (Collider* c : load->GetComponentsInChildren<Collider>(true)) c->SetTrigger(true);
+    load->SetParent(Player.Get());
+    const GameObject* hook = TriggerCargo.Get();
+    const Transform& at = hook ? hook->GetTransform() : GetTransform();
+    load->GetTransform().SetPosition(at.GetPosition() - at.Up() * 1.0f);
+    load->GetTransform().SetLocalRotation(Identity());
+    cargo = true;
+}
+
+void HelicopterController::Dn() {
+    Show(SetCargo, false);
+    if (!cargo) return;
+    cargo = false;
+    if (GameObject* load = Cargo.Get()) {
+        if (RigidBody* rb = load->GetComponent<RigidBody>()) {
+            rb->SetConstraints(kFreezeNone);
+            rb->SetKinematic(false);
+        }
+        for (Collider* c : load->GetComponentsInChildren<Collider>(true)) c->SetTrigger(false);
+        load->SetParent(nullptr);
+    }
+    Cargo = {};
+    Show(SetCargo, true);
 }
 
 void HelicopterController::Shoot() {

@@ -63,6 +63,12 @@ public:
     float EffectDistance = 5.0f;
     float DustRate = 2.5f;
     float WindRadius = 25.0f;
+    // The cargo hook of a cargo helicopter: the trigger under it that finds a load, the mark
+    // shown while nothing hangs on it, the load in reach or carried.
+    ObjectRef SetCargo;
+    ObjectRef TriggerCargo;
+    ObjectRef Cargo;
+    bool cargo = false;
     // Guns of an armed helicopter.
     std::vector<ObjectRef> Weapons;
     Template Bullet;
@@ -85,6 +91,9 @@ public:
     Vec3 PointToGround() const { return pointToGround; }
     float GetInput(const std::string& axis) const;
     void Shoot();
+    // Picks up the load in reach (it hangs 1 m under the hook) / drops what it carries.
+    void Up();
+    void Dn();
 
     // The body the forces act on (null before creation or when it is gone).
     RigidBody* Body() const;
@@ -114,6 +123,8 @@ public:
     void FixedUpdate() override;
     void Update() override { Engine_Force = _engineForce; }
     void OnCollisionExit(const Collision& c) override;
+    void OnTriggerEnter(GameObject& other) override;
+    void OnTriggerExit(GameObject& other) override;
     void CheckReferences(ReferenceCheck& check) const override;
 
 private:

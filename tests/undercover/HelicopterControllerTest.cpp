@@ -137,6 +137,40 @@ TEST(HelicopterController, ForwardTiltsTheNoseDownAndPushesBackwardOnlyTiltsIt) 
     EXPECT_LT(sky.body->GetLocalVelocity().z, ahead * 0.5f);
 }
 
+// A crate in the hook's trigger is the load in reach; Up hangs it 1 m under the hook and it
+// flies along; Dn lets it fall free and shows the hook's mark again.
+TEST(HelicopterController, TheHookPicksUpACrateInReachCarriesItAndDropsIt) {
+    Sky sky;
+    GameObject& heli = *sky.heli.PlayerHeli;
+    GameObject& hook = sky.w.CreateObject("TriggerCargo", &heli);
+    hook.GetTransform().SetLocalPosition({0, -2.5f, 0});
+    hook.AddComponent<BoxCollider>(Vec3(4, 3, 4)).SetTrigger(true);
+    GameObject& mark = sky.w.CreateObject("SetCargo", &heli);
+    sky.c->TriggerCargo = &hook;
+    sky.c->SetCargo = &mark;
+    GameObject& crate = sky.w.CreateObject("Crate");
+    crate.SetTag("Cargo");
+    crate.AddComponent<BoxCollider>(Vec3(2.4f, 2.4f, 2.4f));
+    crate.GetTransform().SetPosition(hook.GetTransform().GetPosition());
+    sky.Ticks(2);
+    ASSERT_EQ(sky.c->Cargo.Get(), &crate);
+    sky.c->Up();
+    EXPECT_TRUE(sky.c->cargo);
+    EXPECT_EQ(crate.GetParent(), &heli);
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, hook.GetTransform().GetPosition().y - 1.0f, 1e-3f);
+    sky.Seconds(3);  // the helicopter climbs toward its hover with the crate under it
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, heli.GetTransform().GetPosition().y - 3.5f, 0.05f);
+    EXPECT_GT(crate.GetTransform().GetPosition().y, 15.0f);
+    sky.c->Dn();
+    EXPECT_FALSE(sky.c->cargo);
+    EXPECT_EQ(sky.c->Cargo.Get(), nullptr);
+    EXPECT_EQ(crate.GetParent(), nullptr);
+    EXPECT_TRUE(mark.IsLive());
+    const float dropped = crate.GetTransform().GetPosition().y;
+    sky.Seconds(3);  // it keeps the climb it had, then falls
+    EXPECT_LT(crate.GetTransform().GetPosition().y, dropped - 5.0f);
+}
+
 TEST(HelicopterController, AHeightLimitThatCannotBeDividedByTakesItsDefault) {
     World w;
     GameObject& o = w.CreateObject("Heli");
