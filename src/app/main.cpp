@@ -21,6 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleScript.h"
+#include "undercover/HeliScript.h"
 
 #ifdef STREETLINE_WITH_WINDOW
 #include "frontend/App.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     sl::RegisterVehicleScriptCommands(runner, sl::WithCareerEvents(sl::MissionAutopilotModes()));
     sl::RegisterCareerScriptCommands(runner);
     sl::RegisterMenuScriptCommands(runner);
+    sl::RegisterHeliScriptCommands(runner);
 
     const std::string script =
         opt.demo ? sl::DataDirectory() + "/scripts/demo.script" : opt.script;

@@ -286,6 +286,7 @@ void WirePlaces(World& world, GameObject& canvas, GameplayManager& hub, const Ci
     GameObject& switcher = world.CreateObject("ColliderReset");
     auto& colliders = switcher.AddComponent<ColliderReset>();
     colliders.CollidersForCar = city.walls;
+    colliders.CollidersForHelicopter = city.helicopterColliders;
     colliders.parentTransform = city.root;
 }
 

@@ -6,6 +6,7 @@
 #include "content/CareerGarageScene.h"
 #include "content/CareerModeScenes.h"
 #include "content/DriftScene.h"
+#include "content/HeliCityScene.h"
 #include "content/LoadingScene.h"
 #include "content/OpenWorldScene.h"
 #include "content/RunnerTestScene.h"
@@ -40,6 +41,8 @@ void RegisterScenes(World& world) {
     world.Scenes().Register("PoliceRaces", BuildPoliceRacesScene);
     world.Scenes().Register("TimeTrial", BuildTimeTrialScene);
     world.Scenes().Register("Multiplayer", BuildMultiplayerScene);
+    // The city from the player's helicopter.
+    world.Scenes().Register("HeliCity", BuildHeliCityScene);
 }
 
 }  // namespace sl::content

@@ -109,6 +109,15 @@ void DoubleChevron(const Pen& p) {  // boost
     }
 }
 
+void StickBase(const Pen& p) {  // the helicopter's stick: a ring with a tip each way
+    p.Ring(0, 0, 0.62f, 0.05f, p.ink);
+    for (const ImVec2 d : {ImVec2(1, 0), ImVec2(-1, 0), ImVec2(0, 1), ImVec2(0, -1)}) {
+        const float px = -d.y, py = d.x;
+        p.Tri({d.x * 0.95f, d.y * 0.95f}, {d.x * 0.78f + px * 0.12f, d.y * 0.78f + py * 0.12f},
+              {d.x * 0.78f - px * 0.12f, d.y * 0.78f - py * 0.12f}, p.ink);
+    }
+}
+
 void ParkingSign(const Pen& p) {  // a ringed P
     p.dl->AddCircle(p.c, p.len(0.7f), p.ink, 0, p.len(0.12f));
     p.Rect(-0.25f, -0.4f, -0.08f, 0.4f, p.ink);
@@ -452,6 +461,7 @@ constexpr NamedGlyph kGlyphs[] = {
     {"IconCopSmash", Siren},
     {"CopTakenDown", SirenStruckOut},
     {"IconGarage", Garage},
+    {"HeliStick", StickBase},
     {"CoverNightDrive", CoverNightDrive, true},  // the music tracks' covers
     {"CoverNeonAvenue", CoverNeonAvenue, true},
     {"CoverRedlineRun", CoverRedlineRun, true},

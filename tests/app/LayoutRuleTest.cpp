@@ -270,6 +270,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/career/career_welcome.script", "OWLoading", 3, false, {}},
         {kSource / "tests/career/police_race.script", "Underground", 2, false, {}},
         {kSource / "tests/career/trials_and_online.script", "Underground", 1, false, {}},
+        {kSource / "tests/undercover/heli_city.script", "HeliCity", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";

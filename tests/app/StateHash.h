@@ -35,14 +35,16 @@ namespace sl::testing {
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live. The
 // open world's bust meter ("BustManager") is a live object of its own. The finish screen is an
-// opaque full screen.
-inline constexpr uint64_t kDemoStateHash = 0xf73ed37f1e5fb5a5ull;
+// opaque full screen. Angular drag divides the spin by 1 + drag x dt each step (not Bullet's
+// (1 - drag)^dt), so the cars' 0.05 damps a hair less and the car ends a little further on.
+inline constexpr uint64_t kDemoStateHash = 0xb599cd479f4cc071ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump), with the bust meter's object among the live ones. It ends on the finish screen,
-// an opaque full screen (`opaque` in its rects).
-inline constexpr uint64_t kStreetRaceStateHash = 0xffbc7d5e3fc57631ull;
+// an opaque full screen (`opaque` in its rects). The car's resting pose is that of the drag
+// rule v / (1 + drag x dt).
+inline constexpr uint64_t kStreetRaceStateHash = 0x9c14b6080530b95aull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.

@@ -161,6 +161,16 @@ GameObject& Slab(CityBuild& b, const std::string& name, GameObject& parent, cons
     return o;
 }
 
+// A closed box of triangles round the origin, wound counter-clockwise seen from outside.
+std::pair<std::vector<Vec3>, std::vector<uint32_t>> BoxMesh(const Vec3& size) {
+    const Vec3 h = size * 0.5f;
+    std::vector<Vec3> v;
+    for (int i = 0; i < 8; ++i) v.push_back({i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+    std::vector<uint32_t> f{0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                            2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return {std::move(v), std::move(f)};
+}
+
 float BuildingHeight(CityBuild& b, const Vec2& at) {
     const BuildingStyle& s = b.data.buildings;
     const float t = Clamp01(glm::length(at - s.downtownCenter) / s.downtownRadius);
@@ -210,8 +220,14 @@ void BuildBuildings(CityBuild& b, GameObject& block, const Vec2& mn, const Vec2&
             if (b.random.Value() < s.roofChance) {
                 const float share = std::sqrt(b.random.Range(s.minRoofShare, s.maxRoofShare));
                 const float rh = b.random.Range(s.minRoofHeight, s.maxRoofHeight);
-                b.Box("Roof", &building, OnGround(at, base + h + rh * 0.5f),
-                      {w * share, rh, d * share}, roofMat, false, 0);
+                GameObject& roof = b.Box("Roof", &building, OnGround(at, base + h + rh * 0.5f),
+                                         {w * share, rh, d * share}, roofMat, false, 0);
+                // Only a helicopter reaches a roof: its collider is off until the collider
+                // switch turns the helicopter's set on.
+                roof.SetLayer(b.data.layers.city);
+                auto [vertices, triangles] = BoxMesh({w * share, rh, d * share});
+                roof.AddComponent<MeshCollider>(std::move(vertices), std::move(triangles)).SetEnabled(false);
+                b.layout.helicopterColliders.push_back(&roof);
             }
         }
     }

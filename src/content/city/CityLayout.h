@@ -32,6 +32,8 @@ struct CityLayout {
     std::vector<ObjectRef> roads;   // tagged "Road"
     std::vector<ObjectRef> blocks;  // pavement and park slabs, tagged "City"; buildings under them
     std::vector<ObjectRef> walls;   // the boundary: colliders that only cars need
+    // The roofs on the buildings: mesh colliders that only the helicopter needs, off at first.
+    std::vector<ObjectRef> helicopterColliders;
     Ref<RoadNetwork> roadNetwork;
     int cityLayer = 0;  // buildings, walls, trees, barriers: what the camera keeps out of
 

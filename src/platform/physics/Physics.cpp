@@ -60,7 +60,7 @@ BodyState::BodyState(RigidBody* o) : owner(o) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, empty.get(), btVector3(1, 1, 1));
     body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&tag);
-    body->setDamping(0, 0.05);
+    body->setDamping(0, 0);  // drag is applied by SteppedWorld, see RigidBody::SetDrag
 }
 
 WorldState::WorldState() {

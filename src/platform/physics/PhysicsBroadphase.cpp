@@ -3,6 +3,8 @@
 // and SteppedWorld in BulletState.h).
 #include "platform/physics/detail/BulletState.h"
 
+#include "platform/physics/RigidBody.h"
+
 namespace sl::physics_detail {
 
 namespace {
@@ -220,6 +222,25 @@ void SteppedWorld::saveKinematicState(btScalar timeStep) {
         btRigidBody* body = btRigidBody::upcast(o);
         if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
             body->saveKinematicState(timeStep);
+    }
+}
+
+// Where Bullet damps each body before the solver adds forces and contacts, the body's drag:
+// v <- v / (1 + drag * dt), the same for the angular velocity, for any drag of 0 or more (Bullet
+// takes 0..1 as a share lost per second and clamps the rest).
+void SteppedWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        const auto* tag = static_cast<const ObjectTag*>(body->getUserPointer());
+        if (tag && tag->kind == ObjectTag::kBody) {
+            const auto* owner = static_cast<const RigidBody*>(tag->owner);
+            if (const float d = owner->GetDrag(); d > 0)
+                body->setLinearVelocity(body->getLinearVelocity() / (btScalar(1) + d * timeStep));
+            if (const float d = owner->GetAngularDrag(); d > 0)
+                body->setAngularVelocity(body->getAngularVelocity() / (btScalar(1) + d * timeStep));
+        }
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/World.h"
 #include "platform/physics/detail/BulletState.h"
@@ -59,14 +60,21 @@ Vec3 RigidBody::GetWorldCenterOfMass() const {
     return t.GetPosition() + t.GetRotation() * centerOfMass_;
 }
 
+Vec3 RigidBody::GetInertiaTensor() const {
+    const btVector3 inv = state_->body->getInvInertiaDiagLocal();
+    auto moment = [](btScalar i) { return i > 0 ? float(1 / i) : 0.0f; };
+    return {moment(inv.x()), moment(inv.y()), moment(inv.z())};
+}
+
+// Bullet's own damping stays 0: the physics step applies the drag itself (SteppedWorld).
 void RigidBody::SetDrag(float drag) {
-    drag_ = Clamp01(drag);
-    state_->body->setDamping(drag_, angularDrag_);
+    if (std::isnan(drag)) return;
+    drag_ = std::max(drag, 0.0f);
 }
 
 void RigidBody::SetAngularDrag(float drag) {
-    angularDrag_ = Clamp01(drag);
-    state_->body->setDamping(drag_, angularDrag_);
+    if (std::isnan(drag)) return;
+    angularDrag_ = std::max(drag, 0.0f);
 }
 
 void RigidBody::SetConstraints(uint32_t flags) {

@@ -38,7 +38,12 @@ public:
     void SetCenterOfMass(const Vec3& local);
     const Vec3& GetCenterOfMass() const { return centerOfMass_; }
     Vec3 GetWorldCenterOfMass() const;
-    // Share of linear / angular velocity lost per second (0..1).
+    // Moments of inertia about the body's own axes (kg m2), from its colliders once it is in
+    // the simulation; zero before.
+    Vec3 GetInertiaTensor() const;
+    // Drag and angular drag, any value of 0 or more: every physics step of length dt divides the
+    // velocity (angular velocity) by 1 + drag * dt, so 0 keeps it and a large value nearly stops
+    // the body in one step. A negative value reads as 0; NaN is refused and the old value kept.
     void SetDrag(float drag);
     float GetDrag() const { return drag_; }
     void SetAngularDrag(float drag);

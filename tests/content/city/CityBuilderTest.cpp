@@ -398,7 +398,9 @@ TEST_F(CityBuilt, EveryColliderOnTheStreetsIsDrawnWhereItStands) {
     int colliders = 0;
     for (const Collider* c : L().root->GetComponentsInChildren<Collider>()) {
         const GameObject& o = c->GetGameObject();
-        if (c->IsTrigger() || c->GetAttachedRigidBody() || !o.IsLive()) continue;
+        // The roofs' colliders are the helicopter's set, off while cars drive (the roof boxes
+        // draw them).
+        if (c->IsTrigger() || c->GetAttachedRigidBody() || !o.IsLive() || !c->IsEnabled()) continue;
         const auto* box = dynamic_cast<const BoxCollider*>(c);
         ASSERT_NE(box, nullptr) << o.Path();
         ++colliders;

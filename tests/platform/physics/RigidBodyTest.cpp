@@ -1,5 +1,7 @@
 // Rigid bodies: resting and sleeping, forces in every mode, constraints, the centre of mass,
 // teleports, kinematic motion, values set before the body is live, colliders switched at run time.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsFixture.h"
@@ -228,6 +230,61 @@ TEST(RigidBody, ChildCollidersMakeOneCompoundAndFollowTheBody) {
     EXPECT_EQ(left->GetGameObject()->GetName(), "Ground");
     EXPECT_EQ(right->rigidBody, root.GetComponent<RigidBody>());
     EXPECT_EQ(physics.ColliderObjectCount(), 1);  // the ground; parts live inside the body
+}
+
+}  // namespace
+}  // namespace sl::test
+
+namespace sl::test {
+namespace {
+
+struct DragCase {
+    const char* name;
+    float drag;
+};
+
+class DragRule : public ::testing::TestWithParam<DragCase> {};
+
+// Every step divides the velocity by 1 + drag * dt, linear and angular alike, for drags beyond
+// the 0..1 a share-per-second rule could take: after n steps v0 / (1 + drag * dt)^n.
+TEST_P(DragRule, DividesTheVelocityEveryStep) {
+    World w;
+    GetPhysics(w).SetGravity({0, 0, 0});
+    GameObject& box = BodyBox(w, "Box", {0, 0, 0}, {1, 1, 1}, 4.0f);
+    auto* rb = box.GetComponent<RigidBody>();
+    const float drag = GetParam().drag;
+    rb->SetDrag(drag);
+    rb->SetAngularDrag(drag);
+    EXPECT_EQ(rb->GetDrag(), drag);
+    Ticks(w, 1);
+    rb->SetVelocity({6, 0, 0});
+    rb->SetAngularVelocity({0, 2, 0});
+    const int steps = 50;
+    Ticks(w, steps);
+    const double dt = w.GetTime().fixedDeltaTime;
+    const double k = std::pow(1.0 + drag * dt, -steps);
+    EXPECT_NEAR(rb->GetVelocity().x, 6.0 * k, 6.0 * k * 1e-4 + 1e-6);
+    EXPECT_NEAR(rb->GetAngularVelocity().y, 2.0 * k, 2.0 * k * 1e-4 + 1e-6);
+    // The distance covered is the sum of the damped velocities (damping comes before the move).
+    double x = 0;
+    for (int i = 1; i <= steps; ++i) x += 6.0 * std::pow(1.0 + drag * dt, -i) * dt;
+    EXPECT_NEAR(box.GetTransform().GetPosition().x, x, x * 1e-4 + 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(RigidBody, DragRule,
+                         ::testing::Values(DragCase{"None", 0.0f}, DragCase{"Half", 0.5f},
+                                           DragCase{"One", 1.0f}, DragCase{"Five", 5.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RigidBody, DragBelowZeroReadsAsZeroAndNaNKeepsTheOldValue) {
+    World w;
+    GameObject& box = BodyBox(w, "Box", {0, 0, 0}, {1, 1, 1});
+    auto* rb = box.GetComponent<RigidBody>();
+    rb->SetDrag(-3);
+    EXPECT_EQ(rb->GetDrag(), 0.0f);
+    rb->SetAngularDrag(7);
+    rb->SetAngularDrag(std::nanf(""));
+    EXPECT_EQ(rb->GetAngularDrag(), 7.0f);
 }
 
 }  // namespace

@@ -235,6 +235,8 @@ public:
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
     void saveKinematicState(btScalar timeStep) override;
+    // Bullet's place for damping, with the bodies' drag rule instead of Bullet's (1 - d)^dt.
+    void predictUnconstraintMotion(btScalar timeStep) override;
     bool allObjects = false;  // on: Bullet's own walks over every object
 
     // The objects that can be awake, in the world's order.
