@@ -263,6 +263,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/app/scripts/damaged_profile.script", "OpenWorld", 1, false, {}},
         {kSource / "tests/career/drift.script", "DriftRunway", 1, false, {}},
         {kSource / "tests/career/career_run.script", "OWLoading", 1, false, {}},
+        {kSource / "tests/police/scripts/emp_cop_smash.script", "OpenWorld", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
