@@ -90,8 +90,9 @@ void EMPSystem::FindAndSetPlayer() {
 }
 
 GameObject* EMPSystem::LivePlayer() {
+    // The tag moves with the car the player drives (a delivery hands him another one).
     GameObject* p = player.Get();
-    if (!p || !p->IsLive()) {
+    if (!p || !p->IsLive() || p->GetTag() != kPlayerTag) {
         if (GameObject* found = GetWorld().FindWithTag(kPlayerTag)) player = found;
         p = player.Get();
     }

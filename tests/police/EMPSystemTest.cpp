@@ -190,6 +190,22 @@ TEST(EMPRacerMode, TheCooldownEmptiesItsBarAndTheKeyPressesTheButton) {
     EXPECT_TRUE(s.Shown(s.emp->empUI));
 }
 
+// The reach is measured from the car the player drives now: the tag moves to a handed-over car.
+TEST(EMPRacerMode, ReachFollowsThePlayerTagToAnotherCar) {
+    Scene s(std::vector<CopDef>{{.distance = 8.0f}});
+    ASSERT_TRUE(s.Shown(s.emp->empUI));
+    s.world.BeginBuild();
+    GameObject& other = s.world.CreateObject("DeliveryCar");
+    other.GetTransform().SetPosition({-300, 0, 0});
+    s.world.EndBuild();
+    s.player->SetTag("Untagged");
+    other.SetTag("Player");
+    s.Seconds(2 * kFrame);
+    EXPECT_FALSE(s.Shown(s.emp->empUI));
+    s.button->Click();
+    EXPECT_EQ(s.cops[0]->shockCount, 0);
+}
+
 // A cooldown time that is not positive is reported when the button wakes; the bar stays empty.
 TEST(EMPRacerMode, ANonPositiveCooldownTimeGivesAnEmptyBar) {
     Scene s(std::vector<CopDef>{{.distance = 8.0f}}, 0.0f);
