@@ -34,27 +34,6 @@
 
 namespace sl::content {
 
-namespace {
-
-struct Looks {
-    Color ring{0.35f, 0.85f, 1.0f, 1};
-    Color highlight{0.55f, 0.9f, 1.0f, 1};
-    std::string boostClip = "Nitro";
-};
-
-Looks LoadLooks(World& world) {
-    Looks l;
-    const DataFile file = DataFile::Read(Localization::DataDir() / "emp.json", world.GetLog(), "OpenWorld",
-                                         "using the built-in EMP settings");
-    const DataNode j = file.Root();
-    l.ring = j.Section("ring").Colour("colour", l.ring);
-    l.highlight = j.Colour("highlightColour", l.highlight);
-    l.boostClip = j.Text("boostClip", l.boostClip);
-    return l;
-}
-
-}  // namespace
-
 // ============================================================================================
 // [Settings]
 // ============================================================================================
@@ -73,6 +52,9 @@ EMPSettings LoadEMPSettings(World& world) {
     const DataNode ring = j.Section("ring");
     s.ringRadius = ring.Number("radius", s.ringRadius, 0.5f, 50.0f);
     s.ringSegments = ring.Int("segments", s.ringSegments, 3, 64);
+    s.ringColour = ring.Colour("colour", s.ringColour);
+    s.highlightColour = j.Colour("highlightColour", s.highlightColour);
+    s.boostClip = j.Text("boostClip", s.boostClip);
     return s;
 }
 
@@ -191,7 +173,7 @@ ParticleSystem& Particles(World& world, GameObject& parent, const std::string& n
     return ps;
 }
 
-void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const Looks& looks, const Overlays& o) {
+void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const Overlays& o) {
     GameObject& obj = car.GetGameObject();
     const VehicleTuning& t = car.GetTuning();
     auto& fx = obj.AddComponent<GetBoostEffect>();
@@ -200,8 +182,8 @@ void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const 
 
     // The ring lies on the road around the car, a band of short segments.
     auto ringMat = std::make_shared<Material>("EMPCircle");
-    ringMat->SetColor("_Color", looks.ring);
-    ringMat->SetColor("_EmissionColor", looks.ring);
+    ringMat->SetColor("_Color", s.ringColour);
+    ringMat->SetColor("_EmissionColor", s.ringColour);
     GameObject& ring = world.CreateObject("EMPCircle", &obj);
     ring.GetTransform().SetLocalPosition({0, 0.08f, 0});
     const float step = 2.0f * 3.14159265f / static_cast<float>(s.ringSegments);
@@ -216,8 +198,8 @@ void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const 
     fx.EMPCircle = &ring;
 
     auto glowMat = std::make_shared<Material>("PlayerHighlight");
-    glowMat->SetColor("_Color", looks.highlight);
-    glowMat->SetColor("_EmissionColor", looks.highlight);
+    glowMat->SetColor("_Color", s.highlightColour);
+    glowMat->SetColor("_EmissionColor", s.highlightColour);
     GameObject& glow = Part(world, obj, "PlayerHighlight", Shape::Box, t.chassisCenter + Vec3(0, -0.2f, 0),
                             {t.chassisSize.x + 0.25f, 0.08f, t.chassisSize.z + 0.25f}, glowMat);
     glow.SetActive(false);
@@ -243,7 +225,7 @@ void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const 
     auto& sound = obj.AddComponent<AudioSource>();
     sound.playOnAwake = false;
     fx.BoostSound = &sound;
-    fx.BoostClip = GetAudio(world).Clips().Find(looks.boostClip);
+    fx.BoostClip = GetAudio(world).Clips().Find(s.boostClip);
 
     fx.UIEffect = o.boost;
     fx.UISpeedEffect = o.speed;
@@ -261,14 +243,13 @@ void EquipCar(World& world, VehicleController& car, const EMPSettings& s, const 
 
 void AddEMPObjects(World& world, GameObject& canvas, GameplayManager& hub) {
     const EMPSettings s = LoadEMPSettings(world);
-    const Looks looks = LoadLooks(world);
     const PoliceSettings police = LoadPoliceSettings(world);
     const UiKit ui{world};
 
     const Overlays overlays = BuildOverlays(ui, canvas, hub);
     for (const auto* cars : {&hub.PlayerCars, &hub.PlayerCopCars})
         for (const Ref<VehicleController>& ref : *cars)
-            if (VehicleController* car = ref.Get()) EquipCar(world, *car, s, looks, overlays);
+            if (VehicleController* car = ref.Get()) EquipCar(world, *car, s, overlays);
 
     EMPSystem& emp = BuildButton(ui, canvas, hub);
     emp.racerCooldownTime = s.racerCooldownTime;

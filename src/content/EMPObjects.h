@@ -6,7 +6,10 @@
 // the boost and garage-smoke particles) with the screen overlays they share ("UIDisabler" over
 // the driving controls, "EMPNotification", the boost overlays). Numbers: data/emp.json.
 
+#include <string>
+
 #include "platform/Handle.h"
+#include "platform/Render.h"
 
 namespace sl {
 class AudioManager;
@@ -25,6 +28,9 @@ struct EMPSettings {
     float hitTimer = 3.0f;
     float ringRadius = 3.2f;
     int ringSegments = 16;
+    Color ringColour{0.35f, 0.85f, 1.0f, 1};
+    Color highlightColour{0.55f, 0.9f, 1.0f, 1};
+    std::string boostClip = "Nitro";  // a clip of the library; none: a silent boost
 };
 
 EMPSettings LoadEMPSettings(World& world);
