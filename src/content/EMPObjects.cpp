@@ -142,11 +142,12 @@ Overlays BuildOverlays(const UiKit& ui, GameObject& canvas, GameplayManager& hub
     GameObject& cover = ui.Fill("UIDisabler", controls ? *controls : canvas, false);
     ui.Picture(cover, "", {0.0f, 0.0f, 0.0f, 0.35f});
     o.disabler = &cover;
+    // Low over the car, between the speedometer and the mini notice, clear of the notices above.
     GameObject& notice = ui.Panel("EMPNotification", canvas,
-                                  {.anchor = {0.5f, 0.5f}, .offset = {0, 150}, .size = {820, 100}, .active = false});
+                                  {.anchor = {0.5f, 0}, .offset = {0, 240}, .size = {800, 84}, .active = false});
     notice.GetComponent<Image>()->raycastTarget = false;
     o.noticeText = &ui.Label("EMPNotificationText", notice,
-                             {.term = "SystemDisabled", .size = {790, 90}, .fontSize = 52, .color = {1.0f, 0.35f, 0.3f, 1}});
+                             {.term = "SystemDisabled", .size = {780, 76}, .fontSize = 48, .color = {1.0f, 0.35f, 0.3f, 1}});
     o.notice = &notice;
     return o;
 }

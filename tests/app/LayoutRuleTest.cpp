@@ -28,6 +28,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
 #include "profile/ProfileKeys.h"
+#include "platform/vehicles/VehicleSceneManager.h"
+#include "platform/vehicles/VehicleController.h"
+#include "police/GetBoostEffect.h"
 #include "world/GameplayManager.h"
 #include "platform/vehicles/VehicleScript.h"
 
@@ -308,6 +311,10 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     frames(64 * 2);  // the start signal's panel is gone long before the police come
     hub.ChaseStarted();
     hub.GetDamage(3.0f);
+    // A helicopter EMP's stun: its notice and the cover over the controls, with the rest.
+    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
+        if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
+    ASSERT_NE(world.Find("EMPNotification"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
     std::set<std::string> faults;
