@@ -9,7 +9,10 @@
 #include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
+#include "platform/media/AudioClip.h"
+#include "platform/media/AudioSource.h"
 #include "police/GetBoostEffect.h"
+#include "police/PoliceLightEffect.h"
 
 namespace sl {
 
@@ -145,6 +148,37 @@ TEST(EMPRing, TheFlashEndsAndTheCopCarRingStaysUntilHidden) {
     EXPECT_FALSE(Scene::Shown(s.fx->PlayerEffect));
     s.fx->CopCarEMPHide();
     EXPECT_FALSE(Scene::Shown(s.fx->EMPCircle));
+}
+
+// A player cop car's pursuit: its roof lights and siren come on and go off with the pursuit;
+// the impound ring shows and hides.
+TEST(PlayerCopCar, PursuitLightsSirenAndImpoundRing) {
+    Scene s;
+    s.world.BeginBuild();
+    GameObject& car = s.car->GetGameObject();
+    auto& lights = car.AddComponent<PoliceLightEffect>();
+    auto& siren = car.AddComponent<AudioSource>();
+    siren.playOnAwake = false;
+    siren.SetClip(MakeAudioClip("Siren", 4.0f));
+    GameObject& ring = s.world.CreateObject("ImpoundCircle", &car);
+    s.world.EndBuild();
+    lights.SetEnabled(false);
+    siren.SetEnabled(false);
+    ring.SetActive(false);
+    s.fx->CopLights = &lights;
+    s.fx->CopSiren = &siren;
+    s.fx->ImpoundCircle = &ring;
+
+    s.fx->CopPersuitEffect();
+    EXPECT_TRUE(lights.IsEnabled());
+    EXPECT_TRUE(siren.IsPlaying());
+    s.fx->CopPursuitEnd();
+    EXPECT_FALSE(lights.IsEnabled());
+    EXPECT_FALSE(siren.IsPlaying());
+    s.fx->ImpoundEffect();
+    EXPECT_TRUE(ring.IsActiveSelf());
+    s.fx->DeactiveImpoundEffect();
+    EXPECT_FALSE(ring.IsActiveSelf());
 }
 
 }  // namespace get_boost_effect_test
