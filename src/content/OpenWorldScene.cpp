@@ -18,6 +18,7 @@
 
 #include <string>
 
+#include "content/EMPObjects.h"
 #include "content/MapObjects.h"
 #include "content/MissionCallObjects.h"
 #include "content/CopSmashObjects.h"
@@ -467,6 +468,8 @@ void BuildOpenWorldScene(World& world) {
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
     AddRewardObjects(world, canvasObj, hub);
     AddMapObjects(world, canvasObj, hub, city, audio.audioManager);
+    // The EMP button and popup over the HUD, and every player car's effects.
+    AddEMPObjects(world, canvasObj, hub);
     AddRouteGuide(world, hub);
 
     // Overlays draw over everything else.

@@ -148,6 +148,8 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
     GameObject& red = Lamp(world, *car, "RedLight", {-0.32f, roof + 0.08f, z}, Color{1.0f, 0.12f, 0.1f, 1});
     GameObject& blue = Lamp(world, *car, "BlueLight", {0.32f, roof + 0.08f, z}, Color{0.15f, 0.35f, 1.0f, 1});
     SetLayerBelow(*car, s.layer);
+    // The player's EMP shocks what is tagged so on the police layer.
+    car->SetTag("Enemy");
 
     auto* vc = car->GetComponent<VehicleController>();
     vc->SetAIDriven(true);

@@ -19,6 +19,8 @@ public:
     virtual void PlayerBusted() = 0;
     // A cop car was taken out for good.
     virtual void CopEliminated(int copIndex) = 0;
+    // The player's EMP was fired in cop mode (the undercover run); nothing elsewhere.
+    virtual void CopEMPActivated() {}
 };
 
 }  // namespace sl

@@ -40,6 +40,7 @@
 // is weak: a missing optional object is skipped.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,20 @@ public:
     // ======================================================================================
     Ref<BustManager> bustManagers;   // found when unset
     Ref<AudioManager> audioManager;  // the chase cue; optional
+
+    // ======================================================================================
+    // The player's EMP (GameplayManagerEMP.cpp); the button itself is MissionFields.EMPButton
+    // ======================================================================================
+    ObjectRef ImpoundButton;  // the undercover run's impound button, optional
+    ObjectRef EMPAnim;        // the pointer at the EMP button, optional
+    // The undercover tutorial's impound line: the tutorial sets it when it runs.
+    std::function<void()> ImpoundTutorialSubtitle;
+    // A cop-mode press: the tutorial's impound line, or the impound button.
+    void CopEMPActivated() override;
+    // Waits 1.2 s, then the cue "EMP".
+    Sequence PlayEMPMsg();
+    // The end of a mission: a running stun of any player car ends without handing control back.
+    void CancelPlayerStuns();
 
     // ======================================================================================
     // Operations

@@ -56,6 +56,8 @@ constexpr float kUnlockCheckDelay = 1.2f;
 // ============================================================================================
 
 Sequence GameplayManager::ShowFinishScreen() {
+    // The finish holds the car now; a stun running out later must not hand it back.
+    CancelPlayerStuns();
     co_await WaitSeconds(kFinishScreenDelay);
     Show(FinishScreen, true);
     Show(TransitionOnly, false);

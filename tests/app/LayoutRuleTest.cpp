@@ -29,6 +29,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
 #include "profile/ProfileKeys.h"
+#include "platform/vehicles/VehicleSceneManager.h"
+#include "platform/vehicles/VehicleController.h"
+#include "police/GetBoostEffect.h"
 #include "world/GameplayManager.h"
 #include "platform/vehicles/VehicleScript.h"
 
@@ -271,6 +274,7 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
         {kSource / "tests/career/police_race.script", "Underground", 2, false, {}},
         {kSource / "tests/career/trials_and_online.script", "Underground", 1, false, {}},
         {kSource / "tests/undercover/heli_city.script", "HeliCity", 1, false, {}},
+        {kSource / "tests/police/scripts/emp_cop_smash.script", "OpenWorld", 1, false, {}},
     };
     // The damaged profile's card: a file that is not a database.
     std::ofstream(dir / "damaged_profile.db") << "not a profile at all, just some text that is long enough";
@@ -315,6 +319,10 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     frames(64 * 2);  // the start signal's panel is gone long before the police come
     hub.ChaseStarted();
     hub.GetDamage(3.0f);
+    // A helicopter EMP's stun: its notice and the cover over the controls, with the rest.
+    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
+        if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
+    ASSERT_NE(world.Find("EMPNotification"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
     std::set<std::string> faults;

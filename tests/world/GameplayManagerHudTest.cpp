@@ -214,7 +214,8 @@ TEST_F(GameplayManagerHud, PanelsThatComeUpOverTheHudLeaveItsControlsClear) {
     std::vector<std::string> hud = {"RankDisplay", "HeatDisplay", "CornerMap", "PauseButton",
                                     "DriftOffDashboard"};
     for (GameObject* control : Hub().MobileControlsUI->Children())
-        hud.push_back(control->GetName());
+        // The stun's cover lies over the controls on purpose.
+        if (control->GetName() != "UIDisabler") hud.push_back(control->GetName());
     for (const char* over :
          {"CallTagBase", "SubtitleBase", "connectedSprite", "DriftOffDashboard", "MapArrow"}) {
         for (const std::string& under : hud) {

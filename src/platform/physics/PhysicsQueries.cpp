@@ -34,7 +34,18 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     std::vector<Collider*> found;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return (proxy->m_collisionFilterGroup & groups) != 0;
+        if ((proxy->m_collisionFilterGroup & groups) == 0) return false;
+        // What has no collider on the asked layers is left out before the narrow phase: the
+        // city's ground and walls would otherwise be tested shape against shape at every query.
+        return layers == kAllLayers || AnyColliderIn(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    bool AnyColliderIn(const btCollisionObject* o) const {
+        const auto* tag = o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+        if (!tag) return true;  // not ours: the result filter decides
+        if (tag->kind == ObjectTag::kCollider) return LayerIn(*static_cast<const Collider*>(tag->owner), layers);
+        for (const Collider* c : static_cast<const RigidBody*>(tag->owner)->State().children)
+            if (c && LayerIn(*c, layers)) return true;
+        return false;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                              int index0, const btCollisionObjectWrapper* w1, int,
