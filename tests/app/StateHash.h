@@ -39,7 +39,7 @@ namespace sl::testing {
 // (1 - drag)^dt), so the cars' 0.05 damps a hair less and the car ends a little further on.
 // The EMP's button area and the driven car's boost, wing and garage-smoke particles are among
 // the live objects.
-inline constexpr uint64_t kDemoStateHash = 0x74fa58e7623d6f05ull;
+inline constexpr uint64_t kDemoStateHash = 0xef048ea06a761599ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
@@ -47,7 +47,7 @@ inline constexpr uint64_t kDemoStateHash = 0x74fa58e7623d6f05ull;
 // an opaque full screen (`opaque` in its rects). The car's resting pose is that of the drag
 // rule v / (1 + drag x dt). The EMP's button area and the car's effect particles are live
 // objects too.
-inline constexpr uint64_t kStreetRaceStateHash = 0x34050d514c90adcdull;
+inline constexpr uint64_t kStreetRaceStateHash = 0x68f6235a8e8c743eull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
