@@ -21,6 +21,7 @@
 #include "content/MapObjects.h"
 #include "content/MissionCallObjects.h"
 #include "content/PoliceObjects.h"
+#include "content/HeliObjects.h"
 #include "content/ProfileNotice.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
@@ -460,6 +461,7 @@ void BuildOpenWorldScene(World& world) {
     AddRaceObjects(world, canvasObj, hub, city, audio.audioManager);
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
     AddPoliceObjects(world, canvasObj, hub, city, audio.musicPlayer, audio.audioManager);
+    AddPoliceHeli(world, canvasObj, hub, LoadHeliSettings(world), audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);
