@@ -27,6 +27,7 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
+#include "police/HeliEMPSystem.h"
 #include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
 #include "platform/vehicles/VehicleScript.h"
@@ -307,6 +308,13 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     frames(64 * 2);  // the start signal's panel is gone long before the police come
     hub.ChaseStarted();
     hub.GetDamage(3.0f);
+    // The police helicopter's status and its blast warning.
+    hub.ShowHeliCop();
+    GameObject* heli = world.Find("HeliCop");
+    ASSERT_NE(heli, nullptr);
+    if (GameObject* warning = heli->GetComponent<HeliEMPSystem>()->empNotificationUI.Get()) warning->SetActive(true);
+    ASSERT_NE(world.Find("HeliStatus"), nullptr);
+    ASSERT_NE(world.Find("HeliEMPWarning"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
     std::set<std::string> faults;
