@@ -35,14 +35,15 @@ namespace sl::testing {
 // and the kept-alive "QualityManager" is one of the objects. The roster is loaded once at the
 // world's start, so every car's record is in the profile, and the "SignatureGrant" is live. The
 // open world's bust meter ("BustManager") is a live object of its own. The finish screen is an
-// opaque full screen.
-inline constexpr uint64_t kDemoStateHash = 0xf73ed37f1e5fb5a5ull;
+// opaque full screen. The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
+inline constexpr uint64_t kDemoStateHash = 0xc7638498d2922e2eull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
 // the dump), with the bust meter's object among the live ones. It ends on the finish screen,
-// an opaque full screen (`opaque` in its rects).
-inline constexpr uint64_t kStreetRaceStateHash = 0xffbc7d5e3fc57631ull;
+// an opaque full screen (`opaque` in its rects). The police helicopter's "HeliTarget" and
+// "HeliEndTarget" are live objects.
+inline constexpr uint64_t kStreetRaceStateHash = 0x3af764d120351c10ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
