@@ -9,28 +9,18 @@
 #include "platform/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/vehicles/VehicleController.h"
+#include "police/PlayerLookup.h"
 #include "world/HudNotice.h"
 
 namespace sl {
 
-namespace {
-
-constexpr const char* kPlayerTag = "Player";
-
-}  // namespace
-
 void DynamicHelicopterController::CheckReferences(ReferenceCheck& check) const { check.Require(Endtarget, "Endtarget"); }
 
 bool DynamicHelicopterController::FindPlayer() {
-    GameObject* p = player.Get();
-    if (!p || !p->IsLive() || p->GetTag() != kPlayerTag) {
-        // The player changes cars (a delivery hands over another one): follow the one driven now.
-        p = GetWorld().FindWithTag(kPlayerTag);
-        player = p;
-        playerCarController = p ? p->GetComponent<VehicleController>() : nullptr;
-    } else if (!playerCarController) {
-        playerCarController = p->GetComponent<VehicleController>();
-    }
+    const GameObject* before = player.Get();
+    GameObject* p = LivePlayer(GetWorld(), player);
+    // Another car is driven now: its controller is the one to watch.
+    if (p != before || !playerCarController) playerCarController = p ? p->GetComponent<VehicleController>() : nullptr;
     return p && playerCarController;
 }
 

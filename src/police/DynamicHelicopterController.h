@@ -41,7 +41,7 @@ public:
     float raycastDistance = 50.0f;     // m
     float obstacleAvoidanceSpeed = 20.0f;  // m/s climb over an obstacle
     bool isPlayerFar = false;          // state
-    bool drawRaycastDebug = true;      // the front end draws the probe
+    bool drawRaycastDebug = true;      // a development aid: nothing draws the probe yet
     Vec3 velocity{0};                  // state: the smoothing's
     Vec3 currentOffset{0};             // state
     Vec3 targetOffset{0};              // state

@@ -14,26 +14,19 @@
 #include "platform/physics/Physics.h"
 #include "platform/vehicles/VehicleController.h"
 #include "police/DynamicHelicopterController.h"
+#include "police/PlayerLookup.h"
 
 namespace sl {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 constexpr const char* kPlayerCarTag = "PlayerCar";
 
 }  // namespace
 
 void HeliEMPSystem::CheckReferences(ReferenceCheck& check) const { check.Require(empPoint, "empPoint"); }
 
-GameObject* HeliEMPSystem::FindPlayer() {
-    GameObject* p = player.Get();
-    if (!p || !p->IsLive() || p->GetTag() != kPlayerTag) {
-        p = GetWorld().FindWithTag(kPlayerTag);
-        player = p;
-    }
-    return p;
-}
+GameObject* HeliEMPSystem::FindPlayer() { return LivePlayer(GetWorld(), player); }
 
 bool HeliEMPSystem::Leaving() const {
     const auto* flight = GetComponent<DynamicHelicopterController>();

@@ -2,16 +2,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "police/PlayerLookup.h"
 
 namespace sl {
 
 void HeliTargetFollow::Update() {
-    GameObject* p = player.Get();
-    if (!p || !p->IsLive() || p->GetTag() != "Player") {
-        p = GetWorld().FindWithTag("Player");
-        player = p;
-    }
-    if (p) GetTransform().SetPosition(p->GetTransform().GetPosition());
+    if (const GameObject* p = LivePlayer(GetWorld(), player)) GetTransform().SetPosition(p->GetTransform().GetPosition());
 }
 
 }  // namespace sl
