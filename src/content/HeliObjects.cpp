@@ -19,6 +19,7 @@
 #include "platform/World.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicles/IndicatorTarget.h"
 #include "police/DynamicHelicopterController.h"
 #include "police/HeliEMPSystem.h"
 #include "police/HeliTargetFollow.h"
@@ -89,8 +90,9 @@ namespace {
 const Color kHeliPaint{0.1f, 0.12f, 0.2f, 1};
 const Color kHeliBand{0.92f, 0.92f, 0.95f, 1};
 const Color kRotorColor{0.18f, 0.18f, 0.2f, 1};
-const Color kMarkerColor{0.95f, 0.25f, 0.15f, 1};
+const Color kMarkerColor{0.3f, 0.22f, 0.8f, 1};  // EMP violet, apart from the cars' reds
 const Color kBlastColor{0.35f, 0.75f, 1.0f, 1};
+const Color kWarningColor{1.0f, 0.35f, 0.3f, 1};  // the police notices' red
 
 GameObject& Part(World& world, GameObject& parent, const std::string& name, Shape shape, const Vec3& at,
                  const Vec3& size, const Color& color) {
@@ -138,8 +140,8 @@ struct HeliHud {
     Text* warningText = nullptr;
 };
 
-// The status sits in the left column under the pursuit read-out; the warning under the police
-// notice and the repair notice in the middle.
+// The status sits in the left column under the pursuit read-out; the warning in the middle,
+// under the police notice and clear of the repair notice.
 HeliHud BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     HeliHud hud;
     GameObject* top = hub.TopArea.Get();
@@ -155,10 +157,10 @@ HeliHud BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     hud.status = &status;
 
     GameObject& warning = ui.Panel("HeliEMPWarning", canvas,
-                                   {.anchor = {0.5f, 1}, .offset = {0, -600}, .size = {820, 90}, .active = false});
+                                   {.anchor = {0.5f, 1}, .offset = {0, -700}, .size = {820, 90}, .active = false});
     warning.GetComponent<Image>()->raycastTarget = false;
     hud.warningText = &ui.Label("HeliEMPWarningText", warning,
-                                {.term = "EMP_INCOMING", .size = {790, 80}, .fontSize = 40, .color = kMarkerColor});
+                                {.term = "EMP_INCOMING", .size = {790, 80}, .fontSize = 40, .color = kWarningColor});
     hud.warning = &warning;
     return hud;
 }
@@ -193,6 +195,12 @@ GameObject& AddPoliceHeli(World& world, GameObject& canvas, GameplayManager& hub
 
     GameObject& heli = world.CreateObject("HeliCop");
     BuildBody(world, heli);
+    // Overhead it is mostly out of the chase view: the HUD marks it, and points at it from the
+    // screen's edge.
+    auto& marker = heli.AddComponent<IndicatorTarget>();
+    marker.onScreen = {true, "CopIcon", {0.25f, 0.45f, 1, 1}};
+    marker.offScreen.color = {0.25f, 0.45f, 1, 1};
+    marker.showDistance = false;
     auto& flight = heli.AddComponent<DynamicHelicopterController>();
     flight.followHeight = s.followHeight;
     flight.followSpeed = s.followSpeed;
