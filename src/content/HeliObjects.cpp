@@ -141,7 +141,7 @@ struct HeliHud {
 };
 
 // The status sits in the left column under the pursuit read-out; the warning in the middle,
-// under the police notice and clear of the repair notice.
+// under the mini notice, above the speedometer and between the pedals.
 HeliHud BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     HeliHud hud;
     GameObject* top = hub.TopArea.Get();
@@ -157,7 +157,7 @@ HeliHud BuildHud(const UiKit& ui, GameObject& canvas, GameplayManager& hub) {
     hud.status = &status;
 
     GameObject& warning = ui.Panel("HeliEMPWarning", canvas,
-                                   {.anchor = {0.5f, 1}, .offset = {0, -700}, .size = {820, 90}, .active = false});
+                                   {.anchor = {0.5f, 1}, .offset = {0, -770}, .size = {820, 90}, .active = false});
     warning.GetComponent<Image>()->raycastTarget = false;
     hud.warningText = &ui.Label("HeliEMPWarningText", warning,
                                 {.term = "EMP_INCOMING", .size = {790, 80}, .fontSize = 40, .color = kWarningColor});

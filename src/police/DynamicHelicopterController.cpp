@@ -27,6 +27,8 @@ bool DynamicHelicopterController::FindPlayer() {
 void DynamicHelicopterController::OnEnable() {
     facePlayer = true;
     endSpeed = false;
+    // Brought in afresh where the hub placed it: no speed left from an earlier chase.
+    velocity = Vec3(0);
     player = nullptr;
     FindPlayer();
     target = GetWorld().Find(kTargetName);
