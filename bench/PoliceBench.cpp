@@ -154,7 +154,8 @@ BENCHMARK(BM_PoliceChase)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The police helicopter's cost per frame, in the open world over the player's car driving the
 // first delivery route (the probe casting into the city, the EMP's reach test):
-//   BM_PoliceHeliFrame/0 and /1   a whole world frame without and with the helicopter up;
+//   BM_PoliceHeliFrame/0 and /1   a whole world frame without and with the helicopter up (with
+//                                  charges for the whole run, so it stays up and fires);
 //   BM_PoliceHeliUpdate            the helicopter's own frame work alone (flight and EMP).
 struct HeliWorld {
     World w{3};
@@ -185,7 +186,13 @@ struct HeliWorld {
         car->SetHandbrakeInput(0.0f);
         car->StartEngine();
         car->SetCanControl(true);
-        if (heliUp) hub->ShowHeliCop();
+        if (heliUp) {
+            hub->ShowHeliCop();
+            // Charges enough for the whole run: the helicopter keeps up (and keeps firing) for
+            // every frame measured instead of leaving after its third blast.
+            if (GameObject* heli = hub->HeliCop.Get())
+                if (auto* emp = heli->GetComponent<HeliEMPSystem>()) emp->empStock = 1 << 20;
+        }
         for (int i = 0; i < 64 * 3; ++i) w.Step(kFrame);  // under way, the helicopter closing in
     }
 };
