@@ -221,6 +221,18 @@ TEST(PoliceHeli, SpeedModeNeedsASlowCarAChargeAndAHelicopterOnTheChase) {
     }
 }
 
+// Leaving with charges left, over a car that stays in reach: no new blast in its last 2.5 s.
+TEST(PoliceHeli, DistanceModeStartsNothingWhileLeaving) {
+    Scene s;
+    s.Up();
+    s.flight->EndHeliChase();
+    s.Seconds(2.4);
+    EXPECT_TRUE(s.emp->playerInRadius);
+    EXPECT_GE(s.emp->playerStayTimer, s.emp->playerStayTime) << "it would have fired";
+    EXPECT_FALSE(s.warning->IsLive());
+    EXPECT_FALSE(s.emp->empActivated);
+}
+
 // Sent away with a warning up: the warning stays as it was while the helicopter flies off, and
 // goes with the helicopter.
 TEST(PoliceHeli, SentAwayDuringAWarningTakesTheWarningWithIt) {
