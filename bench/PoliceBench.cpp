@@ -24,6 +24,8 @@
 #include "platform/vehicles/RoadNetwork.h"
 #include "platform/vehicles/VehicleController.h"
 #include "platform/vehicles/VehicleSceneManager.h"
+#include "police/DynamicHelicopterController.h"
+#include "police/HeliEMPSystem.h"
 #include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
 
@@ -149,5 +151,74 @@ void BM_PoliceChase(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoliceChase)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The police helicopter's cost per frame, in the open world over the player's car driving the
+// first delivery route (the probe casting into the city, the EMP's reach test):
+//   BM_PoliceHeliFrame/0 and /1   a whole world frame without and with the helicopter up (with
+//                                  charges for the whole run, so it stays up and fires);
+//   BM_PoliceHeliUpdate            the helicopter's own frame work alone (flight and EMP).
+struct HeliWorld {
+    World w{3};
+    GameplayManager* hub = nullptr;
+    explicit HeliWorld(bool heliUp) {
+        w.Prefs().SetInt(keys::FirstRun, 1);
+        content::RegisterScenes(w);
+        w.Scenes().Load("OpenWorld");
+        for (int i = 0; i < 8; ++i) w.Step(kFrame);
+        hub = w.FindComponent<GameplayManager>();
+        if (!hub || hub->DeliveryPickups.empty()) return;
+        if (OWMissionManager* calls = hub->missionManager.Get()) calls->missionType = MissionType::Delivery;
+        hub->RunningMissionType = MissionType::Delivery;
+        hub->MissionActivated = true;
+        VehicleController* car = hub->RosterCar(DeliveryCar(w, 0));
+        const GameObject* pickup = hub->DeliveryPickups.front().Get();
+        const GameObject* drop = hub->DeliveryDropOff.front().Get();
+        if (!car || !pickup || !drop) return;
+        VehicleSceneManager::DeRegisterPlayerVehicle(w);
+        car->GetGameObject().SetActive(true);
+        VehicleSceneManager::RegisterPlayerVehicle(w, *car);
+        VehicleSceneManager::Transport(*car, pickup->GetTransform().GetPosition(), pickup->GetTransform().GetRotation());
+        auto& driver = car->GetGameObject().AddComponent<AIDriver>(true);
+        driver.SetPoints(RoadNetwork::RouteBetween(w, pickup->GetTransform().GetPosition(),
+                                                   drop->GetTransform().GetPosition())
+                             .points,
+                         true);
+        car->SetHandbrakeInput(0.0f);
+        car->StartEngine();
+        car->SetCanControl(true);
+        if (heliUp) {
+            hub->ShowHeliCop();
+            // Charges enough for the whole run: the helicopter keeps up (and keeps firing) for
+            // every frame measured instead of leaving after its third blast.
+            if (GameObject* heli = hub->HeliCop.Get())
+                if (auto* emp = heli->GetComponent<HeliEMPSystem>()) emp->empStock = 1 << 20;
+        }
+        for (int i = 0; i < 64 * 3; ++i) w.Step(kFrame);  // under way, the helicopter closing in
+    }
+};
+
+void BM_PoliceHeliFrame(benchmark::State& state) {
+    HeliWorld hw(state.range(0) == 1);
+    for (auto _ : state) hw.w.Step(kFrame);
+    GameObject* heli = hw.hub ? hw.hub->HeliCop.Get() : nullptr;
+    state.counters["heli_up"] = heli && heli->IsLive() ? 1 : 0;
+}
+BENCHMARK(BM_PoliceHeliFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PoliceHeliUpdate(benchmark::State& state) {
+    HeliWorld hw(true);
+    GameObject* heli = hw.hub ? hw.hub->HeliCop.Get() : nullptr;
+    auto* flight = heli ? heli->GetComponent<DynamicHelicopterController>() : nullptr;
+    auto* emp = heli ? heli->GetComponent<HeliEMPSystem>() : nullptr;
+    if (!flight || !emp || !heli->IsLive()) {
+        state.SkipWithError("no helicopter up");
+        return;
+    }
+    for (auto _ : state) {
+        flight->Update();
+        emp->Update();
+    }
+}
+BENCHMARK(BM_PoliceHeliUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

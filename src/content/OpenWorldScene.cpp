@@ -23,6 +23,7 @@
 #include "content/MissionCallObjects.h"
 #include "content/CopSmashObjects.h"
 #include "content/PoliceObjects.h"
+#include "content/PoliceHeliObjects.h"
 #include "content/ProfileNotice.h"
 #include "content/RaceObjects.h"
 #include "content/RouteObjects.h"
@@ -463,6 +464,7 @@ void BuildOpenWorldScene(World& world) {
     AddViewsAndHud(world, canvasObj, hub, audio.audioManager);
     AddPoliceObjects(world, canvasObj, hub, city, audio.musicPlayer, audio.audioManager);
     AddCopSmashObjects(world, canvasObj, hub);
+    AddPoliceHeli(world, canvasObj, hub, LoadPoliceHeliSettings(world), audio.audioManager);
     // The connectivity probe watches the network while the player is in the world.
     AddConnectionCheck(world, LoadAdsData(world));
     AddMissionCallObjects(world, canvasObj, hub, city, audio.audioManager);

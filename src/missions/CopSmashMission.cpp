@@ -94,7 +94,7 @@ VehicleController* NearestRunningCop(const MissionHost& host, float* distance) {
 
 // Brings the police helicopter in over the cop smash. The hub's ShowHeliCop takes this over
 // once the helicopter flies (it starts the chase as well as showing it).
-void BringInPoliceHelicopter(MissionHost& host) { Show(host.Mission().HeliCop, true); }
+void BringInPoliceHelicopter(MissionHost& host) { host.ShowHeliCop(); }
 
 class CopSmashMission final : public MissionKind {
 public:

@@ -94,6 +94,8 @@ struct MissionFields {
     ObjectRef InPursuitTag;
     ObjectRef HeliStatus;                 // the police helicopter's HUD status, optional
     ObjectRef HeliCop;                    // the police helicopter, optional
+    float HeliCopEntryDistance = 60.0f;   // m behind the car where the helicopter comes in
+    float HeliCopEntryHeight = 30.0f;     // m above the car there
 
     // ---- Undercover -------------------------------------------------------------------------
     std::vector<Ref<VehicleController>> PlayerCopCars;

@@ -113,6 +113,11 @@ public:
     // The mission the calls offer now, started again (the first race is never failed for
     // good); without calls, what ran.
     virtual void RestartCalledMission() = 0;
+
+    // ---- Police helicopter ------------------------------------------------------------------
+    // The police helicopter brought in over the player (a delivery's pursuit, a cop smash above
+    // heat level 1); nothing when the scene has none.
+    virtual void ShowHeliCop() = 0;
 };
 
 }  // namespace sl

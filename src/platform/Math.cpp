@@ -58,4 +58,88 @@ Quat LookRotation(const Vec3& dir, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
+// ---- Smoothing ------------------------------------------------------------------------------
+
+namespace {
+
+// One step of the critically damped spring x'' = -omega^2 x - 2 omega x' from offset x0 and
+// velocity v0 over dt, solved exactly: x(t) = (x0 + (v0 + omega x0) t) e^(-omega t).
+template <class T>
+void SpringStep(T& offset, T& velocity, float omega, float dt) {
+    const float decay = std::exp(-omega * dt);
+    const T temp = (velocity + omega * offset) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    offset = (offset + temp) * decay;
+}
+
+constexpr float kMinSmoothTime = 1e-4f;
+
+}  // namespace
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
+    if (!(dt > 0.0f)) return current;
+    smoothTime = std::max(kMinSmoothTime, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
+    float offset = Clamp(current - target, -maxChange, maxChange);
+    const float near = current - offset;  // the spring's target, within reach
+    SpringStep(offset, velocity, omega, dt);
+    float out = near + offset;
+    // Never past the real target.
+    if ((target - current > 0.0f) == (out > target)) {
+        out = target;
+        velocity = 0.0f;
+    }
+    return out;
+}
+
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float maxSpeed, float dt) {
+    if (!(dt > 0.0f)) return current;
+    smoothTime = std::max(kMinSmoothTime, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
+    Vec3 offset = current - target;
+    const float length = glm::length(offset);
+    if (length > maxChange) offset *= maxChange / length;
+    const Vec3 near = current - offset;
+    SpringStep(offset, velocity, omega, dt);
+    Vec3 out = near + offset;
+    const Vec3 toTarget = target - current;
+    if (glm::dot(toTarget, out - target) > 0.0f) {
+        out = target;
+        velocity = Vec3(0);
+    }
+    return out;
+}
+
+float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    t = Clamp01(t);
+    Quat to = b;
+    if (glm::dot(a, b) < 0.0f) to = -b;  // the short way round
+    return glm::normalize(glm::slerp(a, to, t));
+}
+
+Quat TurnToward(const Quat& from, const Vec3& dir, float weight) {
+    if (glm::length(dir) < 1e-6f) return from;
+    return Slerp(from, LookRotation(dir), weight);
+}
+
+Quat TurnTowardFlat(const Quat& from, const Vec3& dir, float weight) {
+    const Vec3 flat{dir.x, 0.0f, dir.z};
+    if (glm::length(flat) < 1e-6f) return from;
+    const Quat turned = Slerp(from, LookRotation(flat), weight);
+    const Vec3 f = turned * kForward;
+    const Vec3 heading{f.x, 0.0f, f.z};
+    return glm::length(heading) < 1e-6f ? LookRotation(flat) : LookRotation(heading);
+}
+
 }  // namespace sl

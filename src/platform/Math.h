@@ -56,4 +56,28 @@ float SignedAngle(const Vec3& a, const Vec3& b, const Vec3& axis);
 // Rotation whose forward is dir and whose up is as close to up as possible.
 Quat LookRotation(const Vec3& dir, const Vec3& up = kUp);
 
+// ---- Smoothing ------------------------------------------------------------------------------
+// Critically damped approach of current toward target, as a spring that settles in about
+// smoothTime seconds without ringing. velocity is the caller's state, carried from frame to frame
+// (and shared by every move of the same object). The step is the exact solution of the spring
+// over dt, so one long frame lands where many short ones would; the result never passes the
+// target. maxSpeed limits how far ahead of current the spring's target may lie (maxSpeed x
+// smoothTime), so a far target is approached at about maxSpeed at most. dt <= 0 changes nothing.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float maxSpeed, float dt);
+
+// The shortest signed turn from angle a to angle b in degrees, in (-180, 180].
+float DeltaAngle(float a, float b);
+// From a toward b the shortest way round (t clamped to 0..1); the result is a + part of the
+// turn, not wrapped to [0, 360).
+float LerpAngle(float a, float b, float t);
+
+// Spherical blend from a to b the short way (t clamped to 0..1), normalised.
+Quat Slerp(const Quat& a, const Quat& b, float t);
+// Turns from toward facing dir by weight (0: unchanged, 1: facing dir); a zero dir keeps from.
+Quat TurnToward(const Quat& from, const Vec3& dir, float weight);
+// The same about the vertical axis only: dir's height is dropped and the result keeps only its
+// heading (no pitch or roll). A vertical dir keeps from.
+Quat TurnTowardFlat(const Quat& from, const Vec3& dir, float weight);
+
 }  // namespace sl

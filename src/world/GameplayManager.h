@@ -368,6 +368,12 @@ public:
     // Every cop car back in its box: control and AI on, its chase detection and busting reset,
     // hidden; the chase state cleared and the meter reset.
     void ClearPolice();
+    // The police helicopter (GameplayManagerPolice.cpp [Helicopter]): brought in behind and
+    // above the player's car; sent away (its EndHeliChase) when it is up; a blast of its EMP
+    // that caught a car.
+    void ShowHeliCop() override;
+    void SendHeliAway();
+    void HeliEMPHit(GameObject& carRoot);
 
     // ======================================================================================
     // The doors below the hub: what the missions, the menu, the garage and the grants ask of it

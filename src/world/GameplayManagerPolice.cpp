@@ -9,6 +9,7 @@
 //   [Takedown]   CopTakedown, TakedownFinished
 //   [Bust]       PlayerBusted
 //   [Reset]      ClearPolice, PoliceReset
+//   [Helicopter] ShowHeliCop, SendHeliAway, HeliEMPHit
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
+#include "police/GetBoostEffect.h"
 #include "missions/CopTakedownStatus.h"
 #include "missions/MissionSteps.h"
 #include "platform/GameObject.h"
@@ -32,6 +34,7 @@
 #include "police/BustManager.h"
 #include "police/CopCarBust.h"
 #include "police/CopChaseCheck.h"
+#include "police/DynamicHelicopterController.h"
 #include "world/GameplayManager.h"
 
 namespace sl {
@@ -136,7 +139,7 @@ Sequence GameplayManager::EnableCopsSequence() {
     if (IsDelivery(CurrentMissionType())) {
         if (VehicleController* cop = CopCars.front().Get()) release(*cop);
         co_await WaitSeconds(kHeliAfterCop);
-        Show(HeliCop, true);
+        ShowHeliCop();
         co_return;
     }
     for (size_t i = 0; i < CopCars.size(); ++i) {
@@ -146,7 +149,7 @@ Sequence GameplayManager::EnableCopsSequence() {
         GetLog().Write("Cops Enabled Called");
         co_await WaitSeconds(kCopInterval);
     }
-    Show(HeliCop, true);
+    ShowHeliCop();
 }
 
 // ============================================================================================
@@ -193,7 +196,7 @@ void GameplayManager::ChaseEnded() {
                 if (auto* driver = cop->GetComponent<AIDriver>()) driver->ResetDriver();
                 cop->GetGameObject().SetActive(false);
             }
-        if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+        SendHeliAway();
         return;
     }
     if (!IsCopSmash(type)) return;
@@ -304,7 +307,7 @@ void GameplayManager::PlayerBusted() {
             cop->SetCanControl(false);
             cop->GetGameObject().SetActive(false);
         }
-    if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+    SendHeliAway();
 }
 
 // ============================================================================================
@@ -329,13 +332,58 @@ void GameplayManager::ClearPolice() {
         if (auto* bust = cop->GetComponent<CopCarBust>()) bust->SetEnabled(true);
         cop->GetGameObject().SetActive(false);
     }
-    if (GameObject* heli = HeliCop.Get(); heli && heli->IsLive()) heli->SetActive(false);
+    SendHeliAway();
     if (BustManager* meter = Meter()) meter->ResetBust();
 }
 
 void GameplayManager::PoliceReset(bool isDouble) {
     ClearPolice();
     Respawn(isDouble);
+}
+
+// ============================================================================================
+// [Helicopter]
+// ============================================================================================
+
+void GameplayManager::ShowHeliCop() {
+    GameObject* heli = HeliCop.Get();
+    if (!heli) return;
+    if (heli->IsLive()) {
+        const auto* flight = heli->GetComponent<DynamicHelicopterController>();
+        if (!flight || !flight->IsLeaving()) return;  // already on this chase
+        // Still leaving from an earlier chase: it starts afresh on this one.
+        heli->SetActive(false);
+    }
+    // It comes in from behind the car, above the roofs, and catches up by its own flight.
+    if (const VehicleController* car = PlayerCar()) {
+        const Transform& at = car->GetTransform();
+        Vec3 back = -at.Forward();
+        back.y = 0.0f;
+        back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vec3(0, 0, -1);
+        heli->GetTransform().SetPosition(at.GetPosition() + back * HeliCopEntryDistance + Vec3(0, HeliCopEntryHeight, 0));
+        heli->GetTransform().SetRotation(LookRotation(-back));
+    }
+    GetLog().Write("GameplayManager: the police helicopter is up");
+    heli->SetActive(true);
+}
+
+void GameplayManager::SendHeliAway() {
+    GameObject* heli = HeliCop.Get();
+    if (!heli || !heli->IsLive()) return;
+    if (auto* flight = heli->GetComponent<DynamicHelicopterController>()) {
+        // Once: a bust ends the chase and then sends it away again.
+        if (!flight->IsLeaving()) flight->EndHeliChase();
+    } else
+        heli->SetActive(false);
+}
+
+void GameplayManager::HeliEMPHit(GameObject& carRoot) {
+    // The stun itself is the car's own effects' business; the hub hears of every hit.
+    GetLog().Write("GameplayManager: the helicopter's EMP hit " + carRoot.GetName());
+    if (auto* effects = carRoot.GetComponent<GetBoostEffect>())
+        effects->PlayerGotHit();
+    else
+        GetLog().Write("GameplayManager: the car the helicopter hit has no effects to stun it");
 }
 
 }  // namespace sl

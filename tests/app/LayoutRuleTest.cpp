@@ -28,6 +28,7 @@
 #include "platform/script/ScriptRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIQuery.h"
+#include "police/HeliEMPSystem.h"
 #include "profile/ProfileKeys.h"
 #include "platform/vehicles/VehicleSceneManager.h"
 #include "platform/vehicles/VehicleController.h"
@@ -323,6 +324,13 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
         if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
     ASSERT_NE(world.Find("EMPNotification"), nullptr);
+    // The police helicopter's status and its blast warning.
+    hub.ShowHeliCop();
+    GameObject* heli = world.Find("HeliCop");
+    ASSERT_NE(heli, nullptr);
+    if (GameObject* warning = heli->GetComponent<HeliEMPSystem>()->empNotificationUI.Get()) warning->SetActive(true);
+    ASSERT_NE(world.Find("HeliStatus"), nullptr);
+    ASSERT_NE(world.Find("HeliEMPWarning"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
     std::set<std::string> faults;

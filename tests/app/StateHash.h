@@ -39,6 +39,7 @@ namespace sl::testing {
 // (1 - drag)^dt), so the cars' 0.05 damps a hair less and the car ends a little further on.
 // The EMP's button area and the driven car's boost, wing and garage-smoke particles are among
 // the live objects.
+// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
 inline constexpr uint64_t kDemoStateHash = 0xef048ea06a761599ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
@@ -47,6 +48,7 @@ inline constexpr uint64_t kDemoStateHash = 0xef048ea06a761599ull;
 // an opaque full screen (`opaque` in its rects). The car's resting pose is that of the drag
 // rule v / (1 + drag x dt). The EMP's button area and the car's effect particles are live
 // objects too.
+// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
 inline constexpr uint64_t kStreetRaceStateHash = 0x68f6235a8e8c743eull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),

@@ -19,6 +19,8 @@
 #include "police/BustManager.h"
 #include "police/ChaseDetection.h"
 #include "police/CopCarBust.h"
+#include "police/DynamicHelicopterController.h"
+#include "police/HeliEMPSystem.h"
 #include "profile/ProfileKeys.h"
 #include "progression/OWCreditManager.h"
 #include "world/OpenWorldFixture.h"
@@ -247,6 +249,68 @@ TEST_F(DeliveryPolice, MissingPolicePiecesAreSkippedWithALogLine) {
     hub.EnableCops();
     EXPECT_TRUE(W().GetLog().Contains("no cop cars to bring in"));
     hub.CopCars = cops;
+}
+
+// The police helicopter in a delivery's pursuit: up 2 s after the cop, behind and above the car;
+// it catches up, warns and fires on the stopped car (the hub hears the hit); losing the cops
+// sends it away with its notice, and it is gone 2.5 s later.
+TEST_F(DeliveryPolice, TheHelicopterJoinsThePursuitFiresAndLeavesWhenTheCopsAreLost) {
+    StartDelivery();
+    GameplayManager& hub = Hub();
+    GameObject& heli = *hub.HeliCop;
+    EXPECT_FALSE(heli.IsLive());
+    LeavePickup();
+    for (int i = 0; i < 64 * 3 && !heli.IsLive(); ++i) Frames(1);
+    ASSERT_TRUE(heli.IsLive()) << "2 s after the cop";
+    EXPECT_TRUE(ShownSelf("HeliStatus"));
+    EXPECT_EQ(W().Find("StockLebel")->GetComponent<Text>()->GetVisibleText(), "3x");
+    EXPECT_GT(heli.GetTransform().GetPosition().y, Pos(Car()).y + 20.0f) << "it comes in above the roofs";
+    StartChase();
+    Car().SetHandbrakeInput(1.0f);
+    Car().SetCanControl(false);
+    auto* emp = heli.GetComponent<HeliEMPSystem>();
+    int frames = 0;
+    while (!ShownSelf("HeliEMPWarning") && frames++ < 64 * 30) Frames(1);
+    ASSERT_TRUE(ShownSelf("HeliEMPWarning")) << "it reaches the stopped car and warns";
+    EXPECT_EQ(W().Find("HeliEMPWarningText")->GetComponent<Text>()->GetVisibleText(),
+              Translate(W(), "EMP_INCOMING"));
+    EXPECT_LE(Distance(heli.GetTransform().GetPosition(), Pos(Car())), emp->empRadius);
+    Seconds(3.0f + 2 * kFrame);
+    EXPECT_EQ(emp->HitCount(), 1);
+    EXPECT_TRUE(W().GetLog().Contains("the helicopter's EMP hit " + Car().GetGameObject().GetName()));
+    EXPECT_EQ(W().Find("StockLebel")->GetComponent<Text>()->GetVisibleText(), "2x");
+
+    hub.ChaseEnded();  // as the cop's detection sends it
+    EXPECT_TRUE(heli.GetComponent<DynamicHelicopterController>()->IsLeaving());
+    EXPECT_EQ(hub.CopNotificationText->GetVisibleText(), Translate(W(), "HeliChaseEnded"));
+    EXPECT_FALSE(ShownSelf("HeliStatus"));
+    Seconds(2.5f + 2 * kFrame);
+    EXPECT_FALSE(heli.IsLive());
+}
+
+// Busted while the helicopter's warning shows: the helicopter is sent away once (the bust ends
+// the chase and then sends it again), the warning stays up while it flies off and goes with it.
+TEST_F(DeliveryPolice, BustedDuringAHelicopterWarningSendsTheHelicopterAway) {
+    StartDelivery();
+    GameplayManager& hub = Hub();
+    GameObject& heli = *hub.HeliCop;
+    LeavePickup();
+    StartChase();
+    Car().SetHandbrakeInput(1.0f);
+    Car().SetCanControl(false);
+    int frames = 0;
+    while (!ShownSelf("HeliEMPWarning") && frames++ < 64 * 30) Frames(1);
+    ASSERT_TRUE(ShownSelf("HeliEMPWarning"));
+    const size_t leaving = W().GetLog().Count("DynamicHelicopterController: leaving");
+    hub.PlayerBusted();
+    EXPECT_EQ(W().GetLog().Count("DynamicHelicopterController: leaving"), leaving + 1);
+    EXPECT_TRUE(heli.GetComponent<DynamicHelicopterController>()->IsLeaving());
+    EXPECT_TRUE(ShownSelf("HeliEMPWarning")) << "the warning stays as it was";
+    EXPECT_FALSE(ShownSelf("HeliStatus"));
+    Seconds(2.5f + 2 * kFrame);
+    EXPECT_FALSE(heli.IsLive());
+    EXPECT_FALSE(ShownSelf("HeliEMPWarning"));
+    EXPECT_EQ(heli.GetComponent<HeliEMPSystem>()->HitCount(), 0);
 }
 
 }  // namespace delivery_police_test

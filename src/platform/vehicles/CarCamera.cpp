@@ -20,14 +20,6 @@ Vec3 YawDir(float yawDeg) {
     return {std::sin(r), 0.0f, std::cos(r)};
 }
 
-// Shortest signed difference b - a in degrees, in (-180, 180].
-float DeltaAngle(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
-
 // Exponential easing weight for a rate and a frame, as a fraction of the rest per frame.
 float Ease(float rate, float dt) {
     return Clamp01(rate * dt);
