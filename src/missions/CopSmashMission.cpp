@@ -24,6 +24,8 @@
 #include "platform/SceneOps.h"
 #include "platform/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIQuery.h"
 #include "platform/vehicles/AIDriver.h"
 #include "platform/vehicles/Autopilot.h"
 #include "platform/vehicles/CarCamera.h"
@@ -39,6 +41,12 @@ namespace {
 
 // The police helicopter joins a cop smash from this heat level up.
 constexpr int32_t kHeliHeatLevel = 2;
+// Clicks the one live, interactable button of that name, as a player's tap would.
+void ClickIfLive(World& world, const char* name) {
+    const auto found = UIQuery::FindClickables(world, name);
+    if (found.size() == 1 && found.front()->IsInteractable()) UIQuery::Click(*found.front());
+}
+
 // Metres from a police car at which the autopilot fires the EMP.
 constexpr float kAutopilotEmpRange = 20.0f;
 // Metres within which the autopilot chases a police car to ram it; farther off it drives there
@@ -227,9 +235,16 @@ AutopilotTurn CopSmashMission::AutopilotPlay(MissionHost& host) const {
     // The EMP as the player fires it: its key, pressed and let go on the next turn, while a
     // police car is in range. Without an EMP in the game the key does nothing, and ramming alone
     // takes the police cars down.
+    // Like a player it fires only a ready button (charged, not cooling down) and turns down
+    // the out-of-charges popup, which stops the game until answered, to ram on.
     Input& input = GetInput(world);
     if (state.empSource < 0) state.empSource = input.NewSource();
-    const bool inRange = m.EnableEMP && cop && distance <= kAutopilotEmpRange;
+    if (const GameObject* popup = world.Find("EMPPopup"); popup && popup->IsLive()) ClickIfLive(world, "EMPNoButton");
+    const GameObject* button = m.EMPButton.Get();
+    const Button* press = button ? button->GetComponent<Button>() : nullptr;
+    const GameObject* empty = world.Find("EMPGetMore");
+    const bool ready = button && button->IsLive() && press && press->IsInteractable() && !(empty && empty->IsLive());
+    const bool inRange = m.EnableEMP && ready && cop && distance <= kAutopilotEmpRange;
     if (inRange && !input.GetActionHeld(InputAction::Emp))
         input.Hold(InputAction::Emp, 1.0f, state.empSource);
     else

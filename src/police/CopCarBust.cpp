@@ -116,6 +116,8 @@ bool CopCarBust::Hit(const char* status, float stunSeconds) {
 void CopCarBust::ShockByEMP() {
     if (takenOut_) return;
     Show(empVFX, true);
+    GetWorld().GetLog().Write("CopCarBust: " + GetGameObject().GetName() + " shocked, hit " +
+                              std::to_string(shockCount + 1) + " of " + std::to_string(maxShocks));
     if (Hit("CopShocked", kShockSeconds)) StartSequence(ResumeAfterShock());
 }
 

@@ -22,13 +22,6 @@ float Ease(float rate, float dt) {
     return Clamp01(rate * dt);
 }
 
-float DeltaAngle(float from, float to) {
-    float d = std::fmod(to - from, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d < -180.0f) d += 360.0f;
-    return d;
-}
-
 }  // namespace
 
 void Vyr_HeliCamera::SetplayerHeli(GameObject* heli) {

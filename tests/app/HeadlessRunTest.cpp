@@ -135,9 +135,8 @@ TEST_F(HeadlessRun, TheAutopilotDeliversTheFirstDeliveryAfterShakingOffTheChase)
 }
 
 // `autopilot mission` on the campaign's cop smash: the tutorial closed, both police cars rammed
-// down (three hits each), the finish and the campaign moving on (the script checks each in the
-// log and the profile), and the mission's reward paid. The EMP, once the game has one, is pressed
-// by the same run within 20 m of a police car; ramming alone must finish it.
+// and shocked by the EMP down (three hits each), the finish and the campaign moving on (the
+// script checks each in the log and the profile), and the mission's reward paid.
 TEST_F(HeadlessRun, TheAutopilotRamsEveryPoliceCarDownInTheCopSmash) {
     const Outcome r = Launch({"--headless", "--scene", "OpenWorld", "--seed", "1", "--script",
                               STREETLINE_SOURCE_DIR "/tests/app/scripts/cop_smash.script", "--profile",

@@ -291,7 +291,8 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
 
 // The delivery's read-outs with a chase on: the health, the objective, the pursuit tag with
 // the bust meter and its status line, the chase notice, a hit's mini notice and the repair
-// notice, all up at once.
+// notice, all up at once; with them the helicopter's warning, then (the warning gone with its
+// blast) the stun's notice.
 TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     World world(3);
     content::RegisterScenes(world);
@@ -320,29 +321,37 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     frames(64 * 2);  // the start signal's panel is gone long before the police come
     hub.ChaseStarted();
     hub.GetDamage(3.0f);
-    // A helicopter EMP's stun: its notice and the cover over the controls, with the rest.
-    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
-        if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
-    ASSERT_NE(world.Find("EMPNotification"), nullptr);
+    std::set<std::string> faults;
+    const auto check = [&](const char* moment) {
+        for (int f = 0; f < 48; f += 8) {
+            for (const LayoutSize& size : kLayoutSizes) {
+                GetScreenSize(world) = ScreenSize{size.w, size.h};
+                for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
+                    faults.insert(std::string(moment) + ", " + size.name + ": " + fault);
+            }
+            GetScreenSize(world) = ScreenSize{};
+            frames(8);
+        }
+    };
     // The police helicopter's status and its blast warning.
     hub.ShowHeliCop();
     GameObject* heli = world.Find("HeliCop");
     ASSERT_NE(heli, nullptr);
-    if (GameObject* warning = heli->GetComponent<HeliEMPSystem>()->empNotificationUI.Get()) warning->SetActive(true);
+    GameObject* warning = heli->GetComponent<HeliEMPSystem>()->empNotificationUI.Get();
+    ASSERT_NE(warning, nullptr);
+    warning->SetActive(true);
     ASSERT_NE(world.Find("HeliStatus"), nullptr);
     ASSERT_NE(world.Find("HeliEMPWarning"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
-    std::set<std::string> faults;
-    for (int f = 0; f < 48; f += 8) {
-        for (const LayoutSize& size : kLayoutSizes) {
-            GetScreenSize(world) = ScreenSize{size.w, size.h};
-            for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
-                faults.insert(std::string(size.name) + ": " + fault);
-        }
-        GetScreenSize(world) = ScreenSize{};
-        frames(8);
-    }
+    check("the helicopter's warning");
+    // The blast puts its warning away as it goes off; a hit stuns the car: the stun's notice and
+    // the cover over the controls (the next warning comes no sooner than the cooldown after).
+    warning->SetActive(false);
+    if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
+        if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
+    ASSERT_NE(world.Find("EMPNotification"), nullptr);
+    check("the stun");
     EXPECT_TRUE(faults.empty()) << Lines({faults.begin(), faults.end()});
 }
 

@@ -40,7 +40,7 @@ namespace sl::testing {
 // The EMP's button area and the driven car's boost, wing and garage-smoke particles are among
 // the live objects.
 // The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
-inline constexpr uint64_t kDemoStateHash = 0xef048ea06a761599ull;
+inline constexpr uint64_t kDemoStateHash = 0x46acd86f2be190c0ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
@@ -49,7 +49,7 @@ inline constexpr uint64_t kDemoStateHash = 0xef048ea06a761599ull;
 // rule v / (1 + drag x dt). The EMP's button area and the car's effect particles are live
 // objects too.
 // The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
-inline constexpr uint64_t kStreetRaceStateHash = 0x68f6235a8e8c743eull;
+inline constexpr uint64_t kStreetRaceStateHash = 0xf25443ecc2555471ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
