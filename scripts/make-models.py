@@ -461,11 +461,6 @@ def cabin_mesh(t, style, police):
             return "Paint"
         return "Glass"
     m.loft("Glass", rings, centre_of=lambda ring: (0, 0, ring[0][2]), materials=lambda i, j: "Paint" if i < 0 else mat(i, j))
-    # Pillars between the side windows, proud of the glass.
-    for side in (-1, 1):
-        zm = (z_roof_front + z_roof_rear) / 2
-        x = (hw + top_w) / 2 * side
-        m.box("Paint", (x + side * 0.005, (foot + hh) / 2, zm), (abs(hw - top_w) + 0.03, hh - foot, 0.07))
     if police:
         m.box("LightBarBase", (0, hh + 0.025, (z_roof_front + z_roof_rear) / 2), (1.2, 0.05, 0.34), 0.01)
     return m, (z_roof_front + z_roof_rear) / 2, hh
@@ -495,22 +490,28 @@ def build_car(name, t, style, pal, police=False):
     g = Gltf(name)
     mats = car_materials(g, pal)
     body, lights = body_mesh(t, style, pal)
-    if police:
-        # The livery: white doors, a band standing just proud of the sides.
-        sx, sy, sz = t["chassisSize"]
-        for side in (-1, 1):
-            body.box("Livery", (side * (sx / 2 + 0.004), 0.02, 0.0), (0.01, sy * 0.36, sz * 0.42))
-        mats["Livery"] = g.material("Livery", colour(pal["policeLivery"]))
     b = g.node("Body", body, t["chassisCenter"], None, mats)
     add_lights(g, b, lights, mats)
+    if police:
+        # The livery: white doors, a band standing just proud of the sides, on an object of
+        # its own in the game (centred on the chassis, as the body).
+        sx, sy, sz = t["chassisSize"]
+        livery = Mesh()
+        for side in (-1, 1):
+            livery.box("Livery", (side * (sx / 2 + 0.006), 0.02, 0.0), (0.01, sy * 0.36, sz * 0.42))
+        mats["Livery"] = g.material("Livery", colour(pal["policeLivery"]))
+        g.node("Livery", livery, t["chassisCenter"], None, mats)
     if t["cabinSize"][1] > 0:
         cabin, bar_z, roof = cabin_mesh(t, style, police)
-        c = g.node("Cabin", cabin, t["cabinCenter"], None, mats)
+        g.node("Cabin", cabin, t["cabinCenter"], None, mats)
         if police:
+            # The lamps stand on the bar; the game flashes them on objects of their own.
+            cy = t["cabinCenter"][1]
+            cz = t["cabinCenter"][2]
             for lamp, x in (("LightBar.Red", -0.32), ("LightBar.Blue", 0.32)):
                 lm = Mesh()
                 lm.box("Lamp", (0, 0, 0), (0.55, 0.16, 0.32), 0.03)
-                g.node(lamp, lm, (x, roof + 0.08, bar_z), c, mats)
+                g.node(lamp, lm, (x, cy + roof + 0.08, cz + bar_z), None, mats)
     for i, wn in enumerate(("Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR")):
         x = (1 if i % 2 else -1) * t["trackHalfWidth"]
         z = t["wheelBaseFront"] if i < 2 else t["wheelBaseRear"]
@@ -760,7 +761,13 @@ def main():
     for car in cars["cars"]:
         style = spec["bodyStyles"][car.get("bodyStyle", "saloon")]
         written.append(build_car("car_" + car["key"].lower(), tuning_of(car), style, pal).write(out))
-    base = next(c for c in cars["cars"] if c["key"] == spec["policeBase"])
+    # The police drive the car police.json names, in their own body.
+    police_car = spec.get("policeBase", "Kestrel")
+    police_file = os.path.join(a.data, "police.json")
+    if os.path.exists(police_file):
+        with open(police_file, encoding="utf-8") as f:
+            police_car = json.load(f).get("car", police_car)
+    base = next(c for c in cars["cars"] if c["key"] == police_car)
     written.append(build_car("car_police", tuning_of(base), spec["bodyStyles"]["police"], pal, police=True).write(out))
     written.append(build_tyre(pal).write(out))
     for rim in cars["cosmetics"]["rims"]:

@@ -389,6 +389,7 @@ std::vector<ModelNeed> GameModelNeeds(const std::string& dataDirectory, Log& log
                 needs.push_back({CarModelName(c["key"].get<std::string>()), carNodes});
     std::vector<std::string> police = carNodes;
     police.insert(police.end(), {"LightBar.Red", "LightBar.Blue"});
+    police.push_back("Livery");
     needs.push_back({"car_police", police});
     needs.push_back({"tyre", {"Wheel"}});
     ModelNeed vinyls{"vinyls", {}};
