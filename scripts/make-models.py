@@ -524,16 +524,16 @@ def build_tyre(pal):
     g = Gltf("tyre")
     m = Mesh()
     rings = []
-    for x, r in ((-0.5, 0.38), (-0.46, 0.47), (-0.36, 0.5), (0.36, 0.5), (0.46, 0.47), (0.5, 0.38)):
+    for x, r in ((-0.5, 0.4), (-0.4, 0.5), (0.4, 0.5), (0.5, 0.4)):
         pts = []
-        for s in range(20):
-            a = 2 * math.pi * (s + 0.5) / 20
+        for s in range(TYRE_SEGS):
+            a = 2 * math.pi * (s + 0.5) / TYRE_SEGS
             pts.append((x, math.cos(a) * r, math.sin(a) * r))
         rings.append(pts)
     # Loft along x: the section rings are in the y-z plane, so build quads directly.
     for i in range(len(rings) - 1):
-        for s in range(20):
-            q = [rings[i][s], rings[i][(s + 1) % 20], rings[i + 1][(s + 1) % 20], rings[i + 1][s]]
+        for s in range(TYRE_SEGS):
+            q = [rings[i][s], rings[i][(s + 1) % TYRE_SEGS], rings[i + 1][(s + 1) % TYRE_SEGS], rings[i + 1][s]]
             m.poly("Paint", q, ("from", ((q[0][0] + q[3][0]) / 2, 0, 0)))
     m.poly("Paint", rings[0], (-1, 0, 0))
     m.poly("Paint", rings[-1], (1, 0, 0))
@@ -541,6 +541,9 @@ def build_tyre(pal):
     g.node("Wheel", m, None, None, mats)
     return g
 
+
+# Wheels are small on screen: 16 sides read round at every camera of the game.
+TYRE_SEGS = 16
 
 RIM_STYLES = {
     # spokes, spoke width, face depth (how far the face sits in from the lip), twist, lip
@@ -560,12 +563,12 @@ def build_rim(name, pal):
     spokes, width, depth, twist, lip = RIM_STYLES[name]
     g = Gltf(name)
     m = Mesh()
-    m.cylinder("Dark", (0, 0, 0), 0.5 - lip, 1.0 - 2 * depth - 0.02, "x", 20)
+    m.cylinder("Dark", (0, 0, 0), 0.5 - lip, 1.0 - 2 * depth - 0.02, "x", 10)
     for side in (-1, 1):
         x = side * (0.5 - lip / 2)
         # The lip: an annulus standing at the very side.
-        for s in range(20):
-            a0, a1 = 2 * math.pi * s / 20, 2 * math.pi * (s + 1) / 20
+        for s in range(TYRE_SEGS):
+            a0, a1 = 2 * math.pi * s / TYRE_SEGS, 2 * math.pi * (s + 1) / TYRE_SEGS
             pts = lambda r: [(side * 0.5, math.cos(a0) * r, math.sin(a0) * r), (side * 0.5, math.cos(a1) * r, math.sin(a1) * r)]
             o, i = pts(0.5), pts(0.5 - lip)
             m.poly("Paint", [o[0], o[1], i[1], i[0]], (side, 0, 0))
@@ -573,7 +576,7 @@ def build_rim(name, pal):
             m.poly("Paint", [i[0], i[1], inner[1], inner[0]], ("from", (side * 0.5, 0, 0)))
         face = side * (0.5 - depth)
         if spokes == 0:
-            m.cylinder("Paint", (face - side * 0.01, 0, 0), 0.5 - lip, 0.02, "x", 20)
+            m.cylinder("Paint", (face - side * 0.01, 0, 0), 0.5 - lip, 0.02, "x", TYRE_SEGS)
         m.cylinder("Paint", (face, 0, 0), 0.13, 0.05, "x", 10)
         for k in range(spokes):
             a = 2 * math.pi * k / spokes

@@ -21,6 +21,7 @@ namespace sl::frontend {
 
 namespace {
 
+// Models: pictures, vinyls and lamps that light themselves.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -98,6 +99,46 @@ void main() {
 }
 )";
 
+// The city's shapes: plain colours, nothing to branch on (a software GL pays for every branch
+// on every pixel).
+const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(aModel) * aNormal);
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kShapeFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uSun;
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uSun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = vColor.rgb * (0.30 * sky + 0.25 + 0.65 * diffuse);
+    float d = length(vWorld - uEye);
+    float fog = clamp((d - uFogRange.x) / uFogRange.y, 0.0, 0.85);
+    fragColor = vec4(mix(lit, uFog, fog), vColor.a);
+}
+)";
+
 unsigned Compile(GLenum type, const char* src) {
     unsigned s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -109,6 +150,27 @@ unsigned Compile(GLenum type, const char* src) {
         return 0;
     }
     return s;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        int ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
 }
 
 // Closed meshes wind their triangles counter-clockwise seen from outside (by the right-hand
@@ -230,6 +292,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.staticVao);
     }
     if (program_) glDeleteProgram(program_);
+    if (modelProgram_) glDeleteProgram(modelProgram_);
 }
 
 void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& verts,
@@ -267,34 +330,24 @@ void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& verts,
 }
 
 bool GlRenderer::Init(Log* log, const std::string& modelFolder) {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
-        error_ = "shader compile failed";
+    program_ = Link(kShapeVertex, kShapeFragment);
+    modelProgram_ = Link(kVertex, kFragment);
+    if (!program_ || !modelProgram_) {
+        error_ = "shader compile or link failed";
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error_ = "shader link failed";
-        return false;
+    for (auto [prog, at] : {std::pair{program_, &shapeLocs_}, {modelProgram_, &modelLocs_}}) {
+        at->viewProj = glGetUniformLocation(prog, "uViewProj");
+        at->sun = glGetUniformLocation(prog, "uSun");
+        at->eye = glGetUniformLocation(prog, "uEye");
+        at->fog = glGetUniformLocation(prog, "uFog");
+        at->fogRange = glGetUniformLocation(prog, "uFogRange");
     }
-    locViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    locSun_ = glGetUniformLocation(program_, "uSun");
-    locEye_ = glGetUniformLocation(program_, "uEye");
-    locFog_ = glGetUniformLocation(program_, "uFog");
-    locFogRange_ = glGetUniformLocation(program_, "uFogRange");
-    locMode_ = glGetUniformLocation(program_, "uMode");
-    locTex_ = glGetUniformLocation(program_, "uTex");
-    locAlphaMask_ = glGetUniformLocation(program_, "uAlphaMask");
-    locBoxMin_ = glGetUniformLocation(program_, "uBoxMin");
-    locBoxSize_ = glGetUniformLocation(program_, "uBoxSize");
+    locMode_ = glGetUniformLocation(modelProgram_, "uMode");
+    locTex_ = glGetUniformLocation(modelProgram_, "uTex");
+    locAlphaMask_ = glGetUniformLocation(modelProgram_, "uAlphaMask");
+    locBoxMin_ = glGetUniformLocation(modelProgram_, "uBoxMin");
+    locBoxSize_ = glGetUniformLocation(modelProgram_, "uBoxSize");
 
     // Every model the game draws, read now: a missing or broken file is reported at start.
     log_ = log;
@@ -523,20 +576,21 @@ void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int he
     glClearColor(fog.x, fog.y, fog.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(locViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const Vec3 sun = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));
-    glUniform3f(locSun_, sun.x, sun.y, sun.z);
-    glUniform3f(locEye_, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(locFog_, fog.x, fog.y, fog.z);
-    glUniform2f(locFogRange_, fogStart, fogSpan);
+    for (auto [prog, at] : {std::pair{modelProgram_, &modelLocs_}, {program_, &shapeLocs_}}) {
+        glUseProgram(prog);
+        glUniformMatrix4fv(at->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(at->sun, sun.x, sun.y, sun.z);
+        glUniform3f(at->eye, cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(at->fog, fog.x, fog.y, fog.z);
+        glUniform2f(at->fogRange, fogStart, fogSpan);
+    }
+    glUseProgram(modelProgram_);
+    glUniform1i(locTex_, 0);
+    glUseProgram(program_);
     // Shape by shape, the static ones (made first, as a rule) before the rest, as they were
     // drawn before they settled.
     GatherStatic(volume, viewProj, cam);
-    glUniform1i(locMode_, 0);
-    glUniform1i(locTex_, 0);
-    // Shapes read no uv, glow or vinyl: the attributes' constant values stand in.
-    glVertexAttrib4f(8, 0, 0, 0, 0);
     for (int s = 0; s < kShapeCount; ++s) {
         DrawStatic(s);
         SetBothSides(false);
@@ -545,8 +599,6 @@ void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int he
         DrawList(s, bothSides_[s]);
     }
     DrawModels();
-    glUniform1i(locMode_, 0);
-    glVertexAttrib4f(8, 0, 0, 0, 0);
     // See-through shapes (zone rings, glass) go over everything solid, blended, from both
     // sides: the camera drives through the rings. Their depth goes in first, so only the
     // nearest face of each blends: a box's back would blend too and read twice as dense.
@@ -799,8 +851,13 @@ bool GlRenderer::CollectModel(const GameObject& o, const MeshRenderer& r, const 
 }
 
 void GlRenderer::DrawModels() {
+    bool bound = false;
     for (ModelBatch& b : modelBatches_) {
         if (b.list.empty()) continue;
+        if (!bound) {
+            glUseProgram(modelProgram_);
+            bound = true;
+        }
         const GpuModel& g = gpuModels_[static_cast<size_t>(b.model)];
         const ModelPrimitive& prim = g.model->primitives[static_cast<size_t>(b.part)];
         const ModelMaterial& mat = g.model->materials[static_cast<size_t>(prim.material)];
@@ -835,6 +892,7 @@ void GlRenderer::DrawModels() {
         stats_.modelParts += static_cast<int>(b.list.size());
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (bound) glUseProgram(program_);
 }
 
 void GlRenderer::AddShadows(World& world, const ViewVolume& view) {

@@ -194,7 +194,6 @@ private:
     unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     unsigned program_ = 0;
-    int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1, locFogRange_ = -1;
     std::vector<Mesh> meshes_;
     RenderOptions options_;
 
@@ -220,6 +219,11 @@ private:
     std::vector<ModelBatch> modelBatches_;
     std::unordered_map<uint64_t, size_t> batchIndex_;
     int modelUploads_ = 0;
+    struct Locations {
+        int viewProj = -1, sun = -1, eye = -1, fog = -1, fogRange = -1;
+    };
+    unsigned modelProgram_ = 0;
+    Locations shapeLocs_, modelLocs_;
     int locMode_ = -1, locTex_ = -1, locAlphaMask_ = -1, locBoxMin_ = -1, locBoxSize_ = -1;
 };
 
