@@ -105,7 +105,11 @@ GameObject& Lamp(World& world, GameObject& car, const std::string& name, const V
     lamp.GetTransform().SetLocalPosition(at);
     auto glass = std::make_shared<Material>(name);
     glass->SetColor("_Color", color);
-    lamp.AddComponent<MeshRenderer>(Shape::Box, Vec3(0.55f, 0.16f, 0.32f), glass).castShadows = false;
+    auto& mesh = lamp.AddComponent<MeshRenderer>(Shape::Box, Vec3(0.55f, 0.16f, 0.32f), glass);
+    mesh.castShadows = false;
+    // The police model's lamp of that colour: it glows while the light is on.
+    mesh.model = "car_police";
+    mesh.node = name == "RedLight" ? "LightBar.Red" : "LightBar.Blue";
     auto& light = lamp.AddComponent<Light>();
     light.color = color;
     light.intensity = 2.0f;
@@ -130,15 +134,20 @@ GameObject* BuildCopCar(World& world, const PoliceSettings& s, int index, Gamepl
 
     // The police body: dark paint with a white band along the doors, and the light bar.
     if (GameObject* body = car->FindChild("Body"))
-        if (auto* mesh = body->GetComponent<MeshRenderer>(); mesh && mesh->material)
+        if (auto* mesh = body->GetComponent<MeshRenderer>(); mesh && mesh->material) {
             mesh->material->SetColor("_Color", s.paint);
+            mesh->model = "car_police";
+        }
+    if (GameObject* cabin = car->FindChild("Cabin"))
+        if (auto* mesh = cabin->GetComponent<MeshRenderer>()) mesh->model = "car_police";
     GameObject& band = world.CreateObject("Livery", car);
     band.GetTransform().SetLocalPosition(t.chassisCenter);
     auto white = std::make_shared<Material>("Livery");
     white->SetColor("_Color", Color::White());
-    band.AddComponent<MeshRenderer>(Shape::Box,
-                                    Vec3(t.chassisSize.x + 0.04f, t.chassisSize.y * 0.4f, t.chassisSize.z * 0.45f),
-                                    white);
+    auto& bandMesh = band.AddComponent<MeshRenderer>(
+        Shape::Box, Vec3(t.chassisSize.x + 0.04f, t.chassisSize.y * 0.4f, t.chassisSize.z * 0.45f), white);
+    bandMesh.model = "car_police";
+    bandMesh.node = "Livery";
     // One collider: the cabin is drawn but does not collide.
     if (GameObject* cabin = car->FindChild("Cabin"))
         if (auto* collider = cabin->GetComponent<BoxCollider>()) collider->SetEnabled(false);

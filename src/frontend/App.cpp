@@ -188,7 +188,7 @@ bool GameWindow::Open(const WindowOptions& opt) {
 
     m.renderer = std::make_unique<GlRenderer>();
     m.qualities = LoadRenderQualities(Localization::DataDir() / "quality.json", m.world.GetLog());
-    if (!m.renderer->Init()) {
+    if (!m.renderer->Init(&m.world.GetLog())) {
         std::fprintf(stderr, "streetline: renderer: %s\n", m.renderer->Error());
         return false;
     }

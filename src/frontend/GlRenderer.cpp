@@ -9,17 +9,99 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/World.h"
 #include "platform/media/Animation.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicles/CarCatalog.h"
 #include "platform/vehicles/VehicleController.h"
 
 namespace sl::frontend {
 
 namespace {
 
+// Models: pictures, vinyls and lamps that light themselves.
 const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aUv;
+layout(location = 8) in vec4 aExtra;
+layout(location = 9) in vec4 aDecal;
+uniform mat4 uViewProj;
+uniform int uMode;
+uniform vec3 uBoxMin;
+uniform vec3 uBoxSize;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vExtra;
+out vec4 vDecal;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(mat3(aModel) * aNormal);
+    vColor = aColor;
+    vExtra = aExtra;
+    vDecal = aDecal;
+    vUv = aUv;
+    if (uMode == 2) {
+        // A vinyl over the paint: along the car from the nose, up the sides, across the top;
+        // the ends of the car stay bare.
+        vec3 t = (aPos - uBoxMin) / max(uBoxSize, vec3(1e-3));
+        if (abs(aNormal.x) > 0.5)
+            vUv = vec2(1.0 - t.z, 1.0 - t.y);
+        else if (aNormal.y > 0.5)
+            vUv = vec2(1.0 - t.z, t.x);
+        else
+            vUv = vec2(-1.0);
+    }
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vExtra;
+in vec4 vDecal;
+uniform vec3 uSun;
+uniform vec3 uEye;
+uniform vec3 uFog;
+uniform vec2 uFogRange;
+uniform int uMode;
+uniform int uAlphaMask;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (uMode == 1) {
+        vec4 t = texture(uTex, vUv);
+        if (uAlphaMask != 0 && t.a < 0.5) discard;
+        base.rgb *= t.rgb;
+    } else if (uMode == 2 && vExtra.y > 0.5 && vUv.x >= 0.0) {
+        base.rgb = mix(base.rgb, vDecal.rgb, texture(uTex, vUv).a);
+    }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uSun), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = base.rgb * (0.30 * sky + 0.25 + 0.65 * diffuse);
+    // Lamps light themselves.
+    lit = mix(lit, min(base.rgb * 1.35 + vec3(0.08), vec3(1.0)), clamp(vExtra.x, 0.0, 1.0));
+    float d = length(vWorld - uEye);
+    float fog = clamp((d - uFogRange.x) / uFogRange.y, 0.0, 0.85);
+    fragColor = vec4(mix(lit, uFog, fog), base.a);
+}
+)";
+
+// The city's shapes: plain colours, nothing to branch on (a software GL pays for every branch
+// on every pixel).
+const char* kShapeVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -37,7 +119,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kShapeFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
@@ -68,6 +150,27 @@ unsigned Compile(GLenum type, const char* src) {
         return 0;
     }
     return s;
+}
+
+unsigned Link(const char* vertex, const char* fragment) {
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertex);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    unsigned program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        int ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
 }
 
 // Closed meshes wind their triangles counter-clockwise seen from outside (by the right-hand
@@ -171,6 +274,15 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     if (scaledFbo_) ReleaseScaledTarget();
+    for (GpuModel& g : gpuModels_) {
+        for (GpuPart& p : g.parts) {
+            glDeleteBuffers(1, &p.vbo);
+            glDeleteBuffers(1, &p.ibo);
+            glDeleteBuffers(1, &p.instanceVbo);
+            glDeleteVertexArrays(1, &p.vao);
+        }
+        if (!g.textures.empty()) glDeleteTextures(static_cast<GLsizei>(g.textures.size()), g.textures.data());
+    }
     for (auto& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -180,6 +292,7 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &m.staticVao);
     }
     if (program_) glDeleteProgram(program_);
+    if (modelProgram_) glDeleteProgram(modelProgram_);
 }
 
 void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& verts,
@@ -216,30 +329,34 @@ void GlRenderer::BuildMesh(Mesh& m, const std::vector<float>& verts,
     glBindVertexArray(0);
 }
 
-bool GlRenderer::Init() {
-    const unsigned vs = Compile(GL_VERTEX_SHADER, kVertex);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
-        error_ = "shader compile failed";
+bool GlRenderer::Init(Log* log, const std::string& modelFolder) {
+    program_ = Link(kShapeVertex, kShapeFragment);
+    modelProgram_ = Link(kVertex, kFragment);
+    if (!program_ || !modelProgram_) {
+        error_ = "shader compile or link failed";
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    int ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error_ = "shader link failed";
-        return false;
+    for (auto [prog, at] : {std::pair{program_, &shapeLocs_}, {modelProgram_, &modelLocs_}}) {
+        at->viewProj = glGetUniformLocation(prog, "uViewProj");
+        at->sun = glGetUniformLocation(prog, "uSun");
+        at->eye = glGetUniformLocation(prog, "uEye");
+        at->fog = glGetUniformLocation(prog, "uFog");
+        at->fogRange = glGetUniformLocation(prog, "uFogRange");
     }
-    locViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    locSun_ = glGetUniformLocation(program_, "uSun");
-    locEye_ = glGetUniformLocation(program_, "uEye");
-    locFog_ = glGetUniformLocation(program_, "uFog");
-    locFogRange_ = glGetUniformLocation(program_, "uFogRange");
+    locMode_ = glGetUniformLocation(modelProgram_, "uMode");
+    locTex_ = glGetUniformLocation(modelProgram_, "uTex");
+    locAlphaMask_ = glGetUniformLocation(modelProgram_, "uAlphaMask");
+    locBoxMin_ = glGetUniformLocation(modelProgram_, "uBoxMin");
+    locBoxSize_ = glGetUniformLocation(modelProgram_, "uBoxSize");
+
+    // Every model the game draws, read now: a missing or broken file is reported at start.
+    log_ = log;
+    library_ = std::make_unique<ModelLibrary>(modelFolder.empty() ? ModelDirectory() : modelFolder);
+    Log local;
+    Log& out = log ? *log : local;
+    library_->Preload(GameModelNeeds(DataDirectory(), out), out);
+    if (!log)
+        for (const std::string& line : local.Lines()) std::fprintf(stderr, "streetline: %s\n", line.c_str());
 
     meshes_.resize(kShapeCount);
     oneSided_.resize(kShapeCount);
@@ -284,6 +401,7 @@ void MakeInstance(const GameObject& o, const MeshRenderer& r, float* model, floa
 void GlRenderer::Collect(World& world, const ViewVolume& view) {
     for (auto* batches : {&oneSided_, &bothSides_, &translucent_})
         for (auto& b : *batches) b.clear();
+    for (ModelBatch& b : modelBatches_) b.list.clear();
     if (&world != world_ || !options_.staticBuffers) {
         tracked_.clear();
         for (StaticBatch& b : static_) b.dirty = b.dirty || !b.instances.empty();
@@ -296,6 +414,7 @@ void GlRenderer::Collect(World& world, const ViewVolume& view) {
         for (const auto& c : o->Components()) {
             const auto* r = dynamic_cast<const MeshRenderer*>(c.get());
             if (!r || !r->IsEnabled()) continue;
+            if (!r->model.empty() && CollectModel(*o, *r, view)) continue;
             const int s = static_cast<int>(r->shape);
             if (s < 0 || s >= kShapeCount) continue;
             Instance inst;
@@ -457,13 +576,18 @@ void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int he
     glClearColor(fog.x, fog.y, fog.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(locViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     const Vec3 sun = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));
-    glUniform3f(locSun_, sun.x, sun.y, sun.z);
-    glUniform3f(locEye_, cam.position.x, cam.position.y, cam.position.z);
-    glUniform3f(locFog_, fog.x, fog.y, fog.z);
-    glUniform2f(locFogRange_, fogStart, fogSpan);
+    for (auto [prog, at] : {std::pair{modelProgram_, &modelLocs_}, {program_, &shapeLocs_}}) {
+        glUseProgram(prog);
+        glUniformMatrix4fv(at->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(at->sun, sun.x, sun.y, sun.z);
+        glUniform3f(at->eye, cam.position.x, cam.position.y, cam.position.z);
+        glUniform3f(at->fog, fog.x, fog.y, fog.z);
+        glUniform2f(at->fogRange, fogStart, fogSpan);
+    }
+    glUseProgram(modelProgram_);
+    glUniform1i(locTex_, 0);
+    glUseProgram(program_);
     // Shape by shape, the static ones (made first, as a rule) before the rest, as they were
     // drawn before they settled.
     GatherStatic(volume, viewProj, cam);
@@ -474,6 +598,7 @@ void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int he
         SetBothSides(true);
         DrawList(s, bothSides_[s]);
     }
+    DrawModels();
     // See-through shapes (zone rings, glass) go over everything solid, blended, from both
     // sides: the camera drives through the rings. Their depth goes in first, so only the
     // nearest face of each blends: a box's back would blend too and read twice as dense.
@@ -504,6 +629,270 @@ void GlRenderer::Draw(World& world, const ViewCamera& viewCam, int width, int he
     for (const StaticBatch& b : static_)
         stats_.staticInstances += static_cast<int>(b.instances.size());
     stats_.staticUploads = uploads_;
+    stats_.modelUploads = modelUploads_;
+}
+
+// ---- Models --------------------------------------------------------------------------------
+
+namespace {
+
+enum class Role { Plain, Paint, Head, Tail, Brake, Lamp };
+
+Role RoleOf(const std::string& material) {
+    if (material == "Paint") return Role::Paint;
+    if (material == "HeadLight") return Role::Head;
+    if (material == "TailLight") return Role::Tail;
+    if (material == "BrakeLight") return Role::Brake;
+    if (material == "Lamp") return Role::Lamp;
+    return Role::Plain;
+}
+
+float Luminance(const Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+}  // namespace
+
+unsigned GlRenderer::UploadTexture(const ModelTexture& t) {
+    unsigned id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
+
+int GlRenderer::UseModel(const std::string& name) {
+    if (auto it = modelIndex_.find(name); it != modelIndex_.end()) return it->second;
+    Log quiet;
+    const Model* m = library_ ? library_->Find(name, log_ ? *log_ : quiet) : nullptr;
+    if (!m) return modelIndex_[name] = -1;
+    GpuModel g;
+    g.model = m;
+    for (const ModelPrimitive& p : m->primitives) {
+        GpuPart part;
+        glGenVertexArrays(1, &part.vao);
+        glBindVertexArray(part.vao);
+        glGenBuffers(1, &part.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, part.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(float)), p.vertices.data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = ModelPrimitive::kStride * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glGenBuffers(1, &part.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, part.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
+                     p.indices.data(), GL_STATIC_DRAW);
+        part.indexCount = static_cast<int>(p.indices.size());
+        glGenBuffers(1, &part.instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, part.instanceVbo);
+        const size_t is = sizeof(ModelInstance);
+        for (int c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(2 + c);
+            glVertexAttribDivisor(2 + c, 1);
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(is),
+                                  reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        }
+        const int attrs[3] = {6, 8, 9};
+        for (int k = 0; k < 3; ++k) {
+            glEnableVertexAttribArray(attrs[k]);
+            glVertexAttribDivisor(attrs[k], 1);
+            glVertexAttribPointer(attrs[k], 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(is),
+                                  reinterpret_cast<void*>((16 + 4 * k) * sizeof(float)));
+        }
+        g.parts.push_back(part);
+    }
+    glBindVertexArray(0);
+    for (const ModelTexture& t : m->textures) g.textures.push_back(UploadTexture(t));
+    gpuModels_.push_back(std::move(g));
+    ++modelUploads_;
+    return modelIndex_[name] = static_cast<int>(gpuModels_.size() - 1);
+}
+
+unsigned GlRenderer::VinylTexture(const std::string& name) {
+    if (name.empty()) return 0;
+    if (auto it = vinylTextures_.find(name); it != vinylTextures_.end()) return it->second;
+    unsigned id = 0;
+    const int vinyls = UseModel("vinyls");
+    if (vinyls >= 0) {
+        const GpuModel& g = gpuModels_[static_cast<size_t>(vinyls)];
+        const int m = g.model->FindMaterial(name);
+        if (m >= 0) {
+            const int t = g.model->materials[static_cast<size_t>(m)].texture;
+            if (t >= 0) id = g.textures[static_cast<size_t>(t)];
+        }
+    }
+    return vinylTextures_[name] = id;
+}
+
+bool GlRenderer::CollectModel(const GameObject& o, const MeshRenderer& r, const ViewVolume& view) {
+    const int index = UseModel(r.model);
+    if (index < 0) return false;
+    const GpuModel& g = gpuModels_[static_cast<size_t>(index)];
+    const Model& model = *g.model;
+    const int start = r.node.empty() ? -1 : model.FindNode(r.node);
+    if (!r.node.empty() && start < 0) {
+        Log quiet;
+        (log_ ? *log_ : quiet).WriteOnce("Model.NoNode." + r.model + "." + r.node,
+                                         "Model " + r.model + " has no node " + r.node + "; drawn as a plain shape");
+        return false;
+    }
+    const Transform& t = o.GetTransform();
+    const glm::mat4 objectM = glm::translate(glm::mat4(1), t.GetPosition()) * glm::mat4_cast(t.GetRotation()) *
+                              glm::scale(glm::mat4(1), t.GetLossyScale() * r.modelScale);
+    const Color paint = [&] {
+        const Color base = r.material ? r.material->GetColor("_Color") : Color::White();
+        return Color{base.r * r.tint.r, base.g * r.tint.g, base.b * r.tint.b, base.a * r.tint.a};
+    }();
+    if (paint.a <= 0.0f) return true;  // hidden, as a shape of that colour would be
+
+    // The whole renderer is left out at once when its model's box is outside the view.
+    const ModelBounds bounds = model.BoundsOf(start);
+    if (bounds.empty) return true;
+    const glm::vec3 extent = glm::max(bounds.max - bounds.min, glm::vec3(0.01f));
+    const glm::mat4 box = objectM * glm::translate(glm::mat4(1), (bounds.min + bounds.max) * 0.5f) *
+                          glm::scale(glm::mat4(1), extent);
+    if (options_.outsideView && !view.MayShow(box)) {
+        ++stats_.culled;
+        return true;
+    }
+    const bool both = !options_.backFaces || glm::determinant(glm::mat3(objectM)) <= 0 || view.SeesInside(box);
+    ++stats_.models;
+
+    // What the car's own state shows: the brake lights, the vinyl over its paint.
+    const VehicleController* car = nullptr;
+    bool carLooked = false;
+    const unsigned vinyl = r.material ? VinylTexture(r.material->GetTexture("_Decal")) : 0;
+    const Color vinylColor = r.material && r.material->HasColor("_DecalColor") ? r.material->GetColor("_DecalColor")
+                                                                                : Color::White();
+    const float lampGlow = Luminance(r.tint) > 0.6f ? 1.0f : 0.0f;
+
+    // Depth first through the nodes from the start: the start node stands where the object is.
+    struct Visit {
+        int node;
+        glm::mat4 m;
+    };
+    Visit stack[64];
+    int top = 0;
+    if (start >= 0) {
+        stack[top++] = {start, objectM};
+    } else {
+        for (int root : model.roots)
+            if (top < 64) stack[top++] = {root, objectM * model.nodes[static_cast<size_t>(root)].local};
+    }
+    while (top > 0) {
+        const Visit v = stack[--top];
+        const ModelNode& n = model.nodes[static_cast<size_t>(v.node)];
+        for (int c : n.children)
+            if (top < 64) stack[top++] = {c, v.m * model.nodes[static_cast<size_t>(c)].local};
+        for (int p : n.primitives) {
+            const ModelPrimitive& prim = model.primitives[static_cast<size_t>(p)];
+            const ModelMaterial& mat = model.materials[static_cast<size_t>(prim.material)];
+            ModelInstance inst;
+            std::memcpy(inst.model, glm::value_ptr(v.m), sizeof inst.model);
+            Color c = mat.base;
+            float glow = 0.0f;
+            switch (RoleOf(mat.name)) {
+                case Role::Paint: c = Color{mat.base.r * paint.r, mat.base.g * paint.g, mat.base.b * paint.b, 1}; break;
+                case Role::Head: glow = 1.0f; break;
+                case Role::Tail: glow = 0.6f; break;
+                case Role::Brake: {
+                    if (!carLooked) {
+                        car = o.GetComponentInParent<VehicleController>();
+                        carLooked = true;
+                    }
+                    const bool braking = car && car->GetAppliedInputs().brake > 0.05f;
+                    if (braking) {
+                        glow = 1.0f;
+                    } else {
+                        c = Color{c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1};
+                        glow = 0.2f;
+                    }
+                    break;
+                }
+                case Role::Lamp:
+                    c = r.material ? r.material->GetColor("_Color") : Color::White();
+                    if (lampGlow <= 0.0f) c = Color{c.r * 0.3f, c.g * 0.3f, c.b * 0.3f, 1};
+                    glow = lampGlow;
+                    break;
+                case Role::Plain: break;
+            }
+            inst.color[0] = c.r;
+            inst.color[1] = c.g;
+            inst.color[2] = c.b;
+            inst.color[3] = 1.0f;
+            const bool decal = vinyl != 0 && RoleOf(mat.name) == Role::Paint && start >= 0 &&
+                               model.nodes[static_cast<size_t>(start)].name == "Body" && v.node == start;
+            inst.extra[0] = glow;
+            inst.extra[1] = decal ? 1.0f : 0.0f;
+            inst.extra[2] = inst.extra[3] = 0.0f;
+            inst.decal[0] = vinylColor.r;
+            inst.decal[1] = vinylColor.g;
+            inst.decal[2] = vinylColor.b;
+            inst.decal[3] = 1.0f;
+            const bool partBoth = both || mat.doubleSided;
+            const unsigned tex = decal ? vinyl : 0;
+            const uint64_t key = (static_cast<uint64_t>(index) << 44) | (static_cast<uint64_t>(p) << 24) |
+                                 (static_cast<uint64_t>(tex & 0x7fffff) << 1) | (partBoth ? 1u : 0u);
+            auto [it, fresh] = batchIndex_.try_emplace(key, modelBatches_.size());
+            if (fresh) modelBatches_.push_back(ModelBatch{index, p, tex, partBoth, {}});
+            modelBatches_[it->second].list.push_back(inst);
+        }
+    }
+    return true;
+}
+
+void GlRenderer::DrawModels() {
+    bool bound = false;
+    for (ModelBatch& b : modelBatches_) {
+        if (b.list.empty()) continue;
+        if (!bound) {
+            glUseProgram(modelProgram_);
+            bound = true;
+        }
+        const GpuModel& g = gpuModels_[static_cast<size_t>(b.model)];
+        const ModelPrimitive& prim = g.model->primitives[static_cast<size_t>(b.part)];
+        const ModelMaterial& mat = g.model->materials[static_cast<size_t>(prim.material)];
+        const GpuPart& part = g.parts[static_cast<size_t>(b.part)];
+        SetBothSides(b.both);
+        unsigned texture = 0;
+        int mode = 0;
+        if (b.texture) {
+            texture = b.texture;
+            mode = 2;
+            glUniform3f(locBoxMin_, prim.min.x, prim.min.y, prim.min.z);
+            const glm::vec3 size = prim.max - prim.min;
+            glUniform3f(locBoxSize_, size.x, size.y, size.z);
+        } else if (mat.texture >= 0) {
+            texture = g.textures[static_cast<size_t>(mat.texture)];
+            mode = 1;
+        }
+        glUniform1i(locMode_, mode);
+        glUniform1i(locAlphaMask_, mat.alphaMask ? 1 : 0);
+        if (texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+        }
+        glBindVertexArray(part.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, part.instanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.list.size() * sizeof(ModelInstance)), b.list.data(),
+                     GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.list.size()));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(b.list.size());
+        stats_.modelParts += static_cast<int>(b.list.size());
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (bound) glUseProgram(program_);
 }
 
 void GlRenderer::AddShadows(World& world, const ViewVolume& view) {

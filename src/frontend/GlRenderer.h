@@ -13,16 +13,21 @@
 // by itself, comparing each shape with the last frame's.
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "frontend/Culling.h"
 #include "platform/Math.h"
+#include "platform/media/Model.h"
 
 namespace sl {
 class World;
 class MeshRenderer;
 class GameObject;
+class Log;
 }  // namespace sl
 
 namespace sl::frontend {
@@ -45,6 +50,9 @@ struct RenderStats {
     int hidden = 0;           // shapes left out this frame: behind nearer solid boxes
     int staticInstances = 0;  // shapes held in the static buffers now
     int staticUploads = 0;    // static buffers uploaded since Init
+    int models = 0;           // model renderers drawn this frame
+    int modelParts = 0;       // their primitives drawn (a part per node and material)
+    int modelUploads = 0;     // models uploaded since Init (each once)
 };
 
 // What the renderer may leave out; all on in the game. Off, it draws every shape, both sides,
@@ -77,8 +85,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Compiles shaders and uploads meshes; needs a current GL 3.3 context. False on failure,
-    // with the reason in Error().
-    bool Init();
+    // with the reason in Error(). Reads every model the game draws from `modelFolder` (data/models
+    // when empty) and logs each one that is missing or broken; those draw as their shapes.
+    bool Init(Log* log = nullptr, const std::string& modelFolder = {});
     const char* Error() const { return error_; }
 
     void Draw(World& world, const ViewCamera& cam, int width, int height);
@@ -89,6 +98,38 @@ public:
     const RenderOptions& Options() const { return options_; }
 
 private:
+    // A model's primitive on the GPU: its vertices once, its instances each frame.
+    struct GpuPart {
+        unsigned vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+        int indexCount = 0;
+    };
+    struct GpuModel {
+        const Model* model = nullptr;
+        std::vector<GpuPart> parts;      // by primitive
+        std::vector<unsigned> textures;  // by model texture
+    };
+    struct ModelInstance {
+        float model[16];
+        float color[4];
+        float extra[4];  // glow (0 lit by the sun .. 1 lit by itself), vinyl on
+        float decal[4];  // the vinyl's colour
+    };
+    // One primitive of one model drawn alike: its instances this frame.
+    struct ModelBatch {
+        int model = 0, part = 0;
+        unsigned texture = 0;  // a vinyl's picture over the paint (0: the part's own, if any)
+        bool both = false;
+        std::vector<ModelInstance> list;
+    };
+    // The model on the GPU by name, uploaded on first use; -1 when it cannot be loaded.
+    int UseModel(const std::string& name);
+    // The vinyl picture of that name (a material of the "vinyls" model); 0 when there is none.
+    unsigned VinylTexture(const std::string& name);
+    unsigned UploadTexture(const ModelTexture& t);
+    // Adds a model renderer's parts to the frame's batches; false when it has no model to draw.
+    bool CollectModel(const GameObject& o, const MeshRenderer& r, const ViewVolume& view);
+    void DrawModels();
+
     struct Mesh {
         unsigned vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
         unsigned staticVao = 0, staticVbo = 0;
@@ -153,7 +194,6 @@ private:
     unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     unsigned program_ = 0;
-    int locViewProj_ = -1, locSun_ = -1, locEye_ = -1, locFog_ = -1, locFogRange_ = -1;
     std::vector<Mesh> meshes_;
     RenderOptions options_;
 
@@ -170,6 +210,21 @@ private:
     bool cullOn_ = false;
     RenderStats stats_;
     const char* error_ = "";
+
+    std::unique_ptr<ModelLibrary> library_;
+    Log* log_ = nullptr;
+    std::vector<GpuModel> gpuModels_;
+    std::unordered_map<std::string, int> modelIndex_;
+    std::unordered_map<std::string, unsigned> vinylTextures_;
+    std::vector<ModelBatch> modelBatches_;
+    std::unordered_map<uint64_t, size_t> batchIndex_;
+    int modelUploads_ = 0;
+    struct Locations {
+        int viewProj = -1, sun = -1, eye = -1, fog = -1, fogRange = -1;
+    };
+    unsigned modelProgram_ = 0;
+    Locations shapeLocs_, modelLocs_;
+    int locMode_ = -1, locTex_ = -1, locAlphaMask_ = -1, locBoxMin_ = -1, locBoxSize_ = -1;
 };
 
 }  // namespace sl::frontend

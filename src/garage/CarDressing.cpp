@@ -78,7 +78,11 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
         }
         for (size_t i = 0; i < look.Rims.size(); ++i) {
             GameObject& rim = world.CreateObject(look.Rims[i], wheel);
-            rim.AddComponent<MeshRenderer>(Shape::Wheel, rimSize, rimMaterials[i]);
+            auto& rimMesh = rim.AddComponent<MeshRenderer>(Shape::Wheel, rimSize, rimMaterials[i]);
+            // Each rim choice has its model, a unit wheel like the tyre's.
+            rimMesh.model = look.Rims[i];
+            rimMesh.node = "Rim";
+            rimMesh.modelScale = rimSize;
             rim.SetActive(false);
             d.Wheel(w).push_back(rim.Ref());
         }
@@ -104,7 +108,14 @@ GetCustomizeData& AddCarDressing(GameObject& car, const CarLook& look, std::shar
         for (const Stripe& st : stripes) {
             GameObject& o = world.CreateObject(st.name, &car);
             o.GetTransform().SetLocalPosition(st.at);
-            o.AddComponent<MeshRenderer>(Shape::Box, st.size, d.DecalMat).castShadows = false;
+            auto& stripe = o.AddComponent<MeshRenderer>(Shape::Box, st.size, d.DecalMat);
+            stripe.castShadows = false;
+            // A body drawn from its model wears the vinyl's picture itself (the body
+            // material's "_Decal"); the stripes keep the vinyl's on and off for the game and
+            // draw only over a plain body.
+            if (GameObject* bodyObj = car.FindChild("Body"))
+                if (auto* bodyMesh = bodyObj->GetComponent<MeshRenderer>(); bodyMesh && !bodyMesh->model.empty())
+                    stripe.SetEnabled(false);
             o.SetActive(false);
             d.DecalParts.push_back(o.Ref());
         }

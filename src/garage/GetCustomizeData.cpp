@@ -185,6 +185,8 @@ void GetCustomizeData::ApplyVinyl(int index) {
     // The stock vinyl is the bare body; the others show as stripes in their colour.
     const bool stripes = i > 0;
     if (stripes && DecalMat) DecalMat->SetColor(kPaint, size_t(i) < VinylColors.size() ? VinylColors[size_t(i)] : Color::White());
+    // The body's model draws the vinyl's picture in this colour.
+    if (stripes) myMat->SetColor("_DecalColor", size_t(i) < VinylColors.size() ? VinylColors[size_t(i)] : Color::White());
     for (ObjectRef& part : DecalParts)
         if (GameObject* o = part.Get()) o->SetActive(stripes);
 }

@@ -63,6 +63,14 @@ public:
     // A tint multiplied into the material colour; lets one material serve many objects.
     Color tint = Color::White();
     bool castShadows = true;
+
+    // A model from data/models drawn in place of the shape, at its own size times modelScale;
+    // the shape stays as the visible stand-in when the model cannot be loaded. With a node
+    // named, only that node and what hangs under it, the object standing where the node would
+    // (a wheel, the cabin, a rotor: the object's own movement animates it).
+    std::string model;
+    std::string node;
+    Vec3 modelScale{1, 1, 1};
 };
 
 }  // namespace sl

@@ -9,6 +9,7 @@
 #include "platform/DataFile.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/media/Model.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicles/VehicleController.h"
@@ -250,12 +251,18 @@ Template CarTemplate(const CarDefinition& car, std::string name) {
         GameObject& body = world.CreateObject("Body", &root);
         body.GetTransform().SetLocalPosition(t.chassisCenter);
         body.AddComponent<BoxCollider>(t.chassisSize);
-        body.AddComponent<MeshRenderer>(Shape::Box, t.chassisSize, paint);
+        // The car's own model (data/models); the boxes stand in when it cannot be read.
+        const std::string model = CarModelName(car.key);
+        auto& bodyMesh = body.AddComponent<MeshRenderer>(Shape::Box, t.chassisSize, paint);
+        bodyMesh.model = model;
+        bodyMesh.node = "Body";
         if (t.cabinSize.x > 0 && t.cabinSize.y > 0 && t.cabinSize.z > 0) {
             GameObject& cabin = world.CreateObject("Cabin", &root);
             cabin.GetTransform().SetLocalPosition(t.cabinCenter);
             cabin.AddComponent<BoxCollider>(t.cabinSize);
-            cabin.AddComponent<MeshRenderer>(Shape::Box, t.cabinSize, paint);
+            auto& cabinMesh = cabin.AddComponent<MeshRenderer>(Shape::Box, t.cabinSize, paint);
+            cabinMesh.model = model;
+            cabinMesh.node = "Cabin";
         }
         const int wheels = t.wheels.empty() ? 4 : int(t.wheels.size());
         static const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
@@ -268,8 +275,11 @@ Template CarTemplate(const CarDefinition& car, std::string name) {
                                : Vec3(t.wheels[size_t(i)].position.x, t.wheelRadius,
                                       t.wheels[size_t(i)].position.z);
             w.GetTransform().SetLocalPosition(p);
-            w.AddComponent<MeshRenderer>(
+            auto& tyreMesh = w.AddComponent<MeshRenderer>(
                 Shape::Wheel, Vec3(t.wheelWidth, 2 * t.wheelRadius, 2 * t.wheelRadius), tyre);
+            tyreMesh.model = "tyre";
+            tyreMesh.node = "Wheel";
+            tyreMesh.modelScale = tyreMesh.size;  // a unit wheel
             vc.SetWheelObject(i, &w);
         }
         return root;
