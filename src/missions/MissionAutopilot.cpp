@@ -69,6 +69,15 @@ public:
 
         switch (run_.phase) {
             case Phase::Offer: {
+                // A mission already under way (a side mission taken at its point) is played
+                // from where it stands.
+                if (host->Mission().MissionActivated) {
+                    run_.mission = calls->CurrentMission;
+                    run_.kind = MissionKindText(world, host->CurrentMissionType());
+                    world.GetLog().Write("Autopilot: " + Label(run_) + " under way; playing it");
+                    next(Phase::Playing);
+                    return ScriptResult::Again();
+                }
                 if (!calls->MissionShown) {
                     run_.rang |= calls->CallActivated;
                     // A call that ends without a race point (a message step) offers nothing
