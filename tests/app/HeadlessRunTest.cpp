@@ -184,6 +184,9 @@ TEST_F(HeadlessRun, TheCareerEventsAndThePoliceRacesKeepTheirProgress) {
         EXPECT_EQ(profile.GetInt("CurrentMission"), 1);
         EXPECT_EQ(profile.GetInt("CurrentDriftMission"), 1);
         EXPECT_EQ(profile.GetString("Sam Drift 1 T1"), "Win");
+        // The results' rank bar: the events' style points ranked the player up from 0.
+        EXPECT_GT(profile.GetInt("TotalPoints"), 0);
+        EXPECT_GT(profile.GetInt("CurrentRank"), 0) << "the rank bar moved";
     }
     const Outcome police = Launch({"--headless", "--seed", "2", "--scene", "Underground", "--script",
                                    STREETLINE_SOURCE_DIR "/tests/career/police_race.script", "--profile",
