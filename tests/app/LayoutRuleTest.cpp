@@ -289,50 +289,64 @@ TEST(LayoutRule, EveryScriptedScreenFitsEverySize) {
     fs::remove_all(dir);
 }
 
+// A returning player's city with the campaign at a mission whose tutorial is behind them: in
+// from the menu, the mission accepted from its call, played until its status panel shows, and
+// the HUD read at every size, a few frames apart.
+class HudRun {
+public:
+    World world{3};
+    std::set<std::string> faults;
+
+    GameplayManager& Start(int32_t mission, const char* tutorialKey, const char* panel, int waitSeconds) {
+        content::RegisterScenes(world);
+        world.Prefs().SetInt(keys::FirstRun, 1);
+        world.Prefs().SetInt(keys::OWMissioIndex, mission);
+        world.Prefs().SetString(tutorialKey, "Done");
+        world.Scenes().Load("OpenWorld");
+        Frames(32);
+        Click("SelectStory");
+        Click("PlayButton");
+        Frames(64 * 5);
+        GameplayManager& hub = *world.FindComponent<GameplayManager>();
+        OWMissionManager& calls = *hub.missionManager;
+        calls.GetMissionData();
+        calls.AcceptMission();
+        for (int i = 0; i < 64 * waitSeconds && !world.Find(panel); ++i) Frames(1);
+        EXPECT_NE(world.Find(panel), nullptr) << panel;
+        Frames(64 * 2);  // the start signal's panel is gone long before the police come
+        return hub;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(ScriptRunner::kDefaultFrameLength);
+    }
+    void Click(const char* key) {
+        const auto found = UIQuery::FindClickables(world, key);
+        ASSERT_EQ(found.size(), 1u) << key;
+        UIQuery::Click(*found.front());
+    }
+    void Check(const std::string& moment) {
+        for (int f = 0; f < 48; f += 8) {
+            for (const LayoutSize& size : kLayoutSizes) {
+                GetScreenSize(world) = ScreenSize{size.w, size.h};
+                for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
+                    faults.insert(moment + ", " + size.name + ": " + fault);
+            }
+            GetScreenSize(world) = ScreenSize{};
+            Frames(8);
+        }
+    }
+};
+
 // The delivery's read-outs with a chase on: the health, the objective, the pursuit tag with
 // the bust meter and its status line, the chase notice, a hit's mini notice and the repair
 // notice, all up at once; with them the helicopter's warning, then (the warning gone with its
 // blast) the stun's notice.
 TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
-    World world(3);
-    content::RegisterScenes(world);
-    world.Prefs().SetInt(keys::FirstRun, 1);
-    world.Prefs().SetInt(keys::OWMissioIndex, 3);
-    world.Prefs().SetString(keys::Delivery_Tutorial, "Done");
-    world.Scenes().Load("OpenWorld");
-    const auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) world.Step(ScriptRunner::kDefaultFrameLength);
-    };
-    const auto click = [&](const char* key) {
-        const auto found = UIQuery::FindClickables(world, key);
-        ASSERT_EQ(found.size(), 1u) << key;
-        UIQuery::Click(*found.front());
-    };
-    frames(32);
-    click("SelectStory");
-    click("PlayButton");
-    frames(64 * 5);
-    GameplayManager& hub = *world.FindComponent<GameplayManager>();
-    OWMissionManager& calls = *hub.missionManager;
-    calls.GetMissionData();
-    calls.AcceptMission();
-    for (int i = 0; i < 64 * 15 && !world.Find("DeliveryStausBase"); ++i) frames(1);
-    ASSERT_NE(world.Find("DeliveryStausBase"), nullptr);
-    frames(64 * 2);  // the start signal's panel is gone long before the police come
+    HudRun run;
+    World& world = run.world;
+    GameplayManager& hub = run.Start(3, keys::Delivery_Tutorial, "DeliveryStausBase", 15);
     hub.ChaseStarted();
     hub.GetDamage(3.0f);
-    std::set<std::string> faults;
-    const auto check = [&](const char* moment) {
-        for (int f = 0; f < 48; f += 8) {
-            for (const LayoutSize& size : kLayoutSizes) {
-                GetScreenSize(world) = ScreenSize{size.w, size.h};
-                for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
-                    faults.insert(std::string(moment) + ", " + size.name + ": " + fault);
-            }
-            GetScreenSize(world) = ScreenSize{};
-            frames(8);
-        }
-    };
     // The police helicopter's status and its blast warning.
     hub.ShowHeliCop();
     GameObject* heli = world.Find("HeliCop");
@@ -344,61 +358,30 @@ TEST(LayoutRule, TheDeliveryAndChaseHudFitsEverySize) {
     ASSERT_NE(world.Find("HeliEMPWarning"), nullptr);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("RepairNotification"), nullptr);
-    check("the helicopter's warning");
+    run.Check("the helicopter's warning");
     // The blast puts its warning away as it goes off; a hit stuns the car: the stun's notice and
     // the cover over the controls (the next warning comes no sooner than the cooldown after).
     warning->SetActive(false);
     if (VehicleController* car = VehicleSceneManager::GetPlayerVehicle(world))
         if (auto* effects = car->GetComponent<GetBoostEffect>()) effects->PlayerGotHit();
     ASSERT_NE(world.Find("EMPNotification"), nullptr);
-    check("the stun");
-    EXPECT_TRUE(faults.empty()) << Lines({faults.begin(), faults.end()});
+    run.Check("the stun");
+    EXPECT_TRUE(run.faults.empty()) << Lines({run.faults.begin(), run.faults.end()});
 }
 
 // The cop smash's read-outs with a chase on: the status panel with one car marked down, the
 // objective, the pursuit tag with its meter, and the takedown's notice, all up at once.
 TEST(LayoutRule, TheCopSmashHudFitsEverySize) {
-    World world(3);
-    content::RegisterScenes(world);
-    world.Prefs().SetInt(keys::FirstRun, 1);
-    world.Prefs().SetInt(keys::OWMissioIndex, 5);
-    world.Prefs().SetString(keys::CopSmash_Tutorial, "Done");
-    world.Scenes().Load("OpenWorld");
-    const auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) world.Step(ScriptRunner::kDefaultFrameLength);
-    };
-    const auto click = [&](const char* key) {
-        const auto found = UIQuery::FindClickables(world, key);
-        ASSERT_EQ(found.size(), 1u) << key;
-        UIQuery::Click(*found.front());
-    };
-    frames(32);
-    click("SelectStory");
-    click("PlayButton");
-    frames(64 * 5);
-    GameplayManager& hub = *world.FindComponent<GameplayManager>();
-    OWMissionManager& calls = *hub.missionManager;
-    calls.GetMissionData();
-    calls.AcceptMission();
-    for (int i = 0; i < 64 * 20 && !world.Find("CopSmashStausBase"); ++i) frames(1);
-    ASSERT_NE(world.Find("CopSmashStausBase"), nullptr);
-    frames(64 * 2);
+    HudRun run;
+    World& world = run.world;
+    GameplayManager& hub = run.Start(5, keys::CopSmash_Tutorial, "CopSmashStausBase", 20);
     hub.CopChaseEndStatus.assign(hub.CopCars.size(), false);  // both after the player
     hub.ChaseStarted();
     world.Find("CopSmashStausBase")->GetComponent<CopTakedownStatus>()->UpdateCopEliminated(0);
     ASSERT_NE(world.Find("InPursuitTag"), nullptr);
     ASSERT_NE(world.Find("MiniNotification"), nullptr);
-    std::set<std::string> faults;
-    for (int f = 0; f < 48; f += 8) {
-        for (const LayoutSize& size : kLayoutSizes) {
-            GetScreenSize(world) = ScreenSize{size.w, size.h};
-            for (const std::string& fault : LayoutFaults(ScriptRunner::UiRects(world), size.w, size.h))
-                faults.insert(std::string(size.name) + ": " + fault);
-        }
-        GetScreenSize(world) = ScreenSize{};
-        frames(8);
-    }
-    EXPECT_TRUE(faults.empty()) << Lines({faults.begin(), faults.end()});
+    run.Check("the takedown");
+    EXPECT_TRUE(run.faults.empty()) << Lines({run.faults.begin(), run.faults.end()});
 }
 
 }  // namespace
