@@ -53,13 +53,16 @@ struct TrackWidgets {
 // notification panel.
 TrackWidgets BuildTrack(const UiKit& ui, GameObject& canvas, GameObject& hud, const char* display,
                         const char* image, const char* current, const char* next, const char* badge,
-                        const char* panel, const char* bar, const char* term, float y) {
+                        const char* panel, const char* bar, const char* term, const char* caption, float y) {
     TrackWidgets w{};
     // Beside the corner map (300 units wide at the top-left) and its arrow, not over them.
     GameObject& d = ui.Element(display, hud, {0, 1}, {450, y}, {560, 90});
     w.badge = &ui.Label(badge, d, {.offset = {-240, 0}, .size = {80, 80}, .fontSize = 44});
     w.current = &ui.Label(current, d, {.offset = {-170, 0}, .size = {60, 60}, .fontSize = 32});
     w.display = &Bar(ui, image, d, {40, 0}, {340, 26});
+    // Which track this is, written on its bar: two bars of numbers say nothing to a newcomer.
+    ui.Label(std::string(display) + "Caption", d,
+             {.term = caption, .offset = {40, 0}, .size = {330, 26}, .fontSize = 20});
     w.next = &ui.Label(next, d, {.offset = {250, 0}, .size = {60, 60}, .fontSize = 32});
 
     GameObject& p = ui.Panel(panel, canvas,
@@ -103,7 +106,7 @@ Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankDa
     GameObject& displays = hud ? *hud : canvas;
     const TrackWidgets rank = BuildTrack(ui, canvas, displays, "RankDisplay", "playerRankImage",
                                          "rankCurrentText", "rankNextText", "currentPlayerRankText",
-                                         "rankNotificationPanel", "rankProgressBar", "RankUp", -40);
+                                         "rankNotificationPanel", "rankProgressBar", "RankUp", "HudRankCaption", -40);
     m.playerRankImage = rank.display;
     m.rankCurrentText = rank.current;
     m.rankNextText = rank.next;
@@ -113,7 +116,7 @@ Ref<OWRankManager> AddRankManager(World& world, GameObject& canvas, const RankDa
 
     const TrackWidgets heat = BuildTrack(
         ui, canvas, displays, "HeatDisplay", "heatLevelImage", "heatCurrentText", "heatNextText",
-        "currentHeatLevelText", "heatNotificationPanel", "heatProgressBar", "HeatUp", -140);
+        "currentHeatLevelText", "heatNotificationPanel", "heatProgressBar", "HeatUp", "HudHeatCaption", -140);
     m.heatLevelImage = heat.display;
     m.heatCurrentText = heat.current;
     m.heatNextText = heat.next;

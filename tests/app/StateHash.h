@@ -39,8 +39,9 @@ namespace sl::testing {
 // (1 - drag)^dt), so the cars' 0.05 damps a hair less and the car ends a little further on.
 // The EMP's button area and the driven car's boost, wing and garage-smoke particles are among
 // the live objects.
-// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
-inline constexpr uint64_t kDemoStateHash = 0x46acd86f2be190c0ull;
+// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects, and the rank and
+// heat bars carry their captions.
+inline constexpr uint64_t kDemoStateHash = 0x0abfce9e21f18182ull;
 // tests/app/scripts/street_race.script (seed 1): a returning player's street race on the
 // campaign's second course, driven and won by the autopilot against that mission's rival pace,
 // to the music of tracks minutes long (the now-playing banner and the track at the end are in
@@ -48,8 +49,9 @@ inline constexpr uint64_t kDemoStateHash = 0x46acd86f2be190c0ull;
 // an opaque full screen (`opaque` in its rects). The car's resting pose is that of the drag
 // rule v / (1 + drag x dt). The EMP's button area and the car's effect particles are live
 // objects too.
-// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects.
-inline constexpr uint64_t kStreetRaceStateHash = 0xf25443ecc2555471ull;
+// The police helicopter's "HeliTarget" and "HeliEndTarget" are live objects, and the rank and
+// heat bars carry their captions.
+inline constexpr uint64_t kStreetRaceStateHash = 0xfa6a915e7cd77df3ull;
 
 // Elsewhere the float results may legitimately differ (another compiler's code, another libm),
 // so a scenario is played twice there and the two hashes must agree.
