@@ -25,21 +25,7 @@ protected:
     // A returning player whose campaign stands at its cop smash, the tutorial seen, with the
     // police released.
     void StartCopSmash() {
-        Start([](Preferences& p) {
-            p.SetInt(keys::FirstRun, 1);
-            p.SetInt(keys::OWMissioIndex, 5);
-            p.SetString(keys::CopSmash_Tutorial, "Done");
-        });
-        Seconds(0.5f);
-        ASSERT_TRUE(Click("SelectStory"));
-        ASSERT_TRUE(Click("PlayButton"));
-        Seconds(5.0f);
-        OWMissionManager& calls = *Hub().missionManager;
-        calls.GetMissionData();
-        ASSERT_EQ(calls.missionType, MissionType::CopSmash);
-        calls.AcceptMission();
-        for (int i = 0; i < 64 * 20 && !ShownSelf("CopSmashStausBase"); ++i) Frames(1);
-        ASSERT_TRUE(ShownSelf("CopSmashStausBase"));
+        StartCampaignMission(5, keys::CopSmash_Tutorial, MissionType::CopSmash, "CopSmashStausBase", 20);
         ASSERT_EQ(Hub().CopCars.size(), 2u);
         for (const Ref<VehicleController>& cop : Hub().CopCars) {
             EXPECT_TRUE(cop->GetGameObject().IsLive());

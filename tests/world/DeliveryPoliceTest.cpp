@@ -34,21 +34,7 @@ protected:
     // A returning player whose campaign stands at its first delivery, in the city, with the
     // delivery started and running (the car at the pick-up, under the player's control).
     void StartDelivery() {
-        Start([](Preferences& p) {
-            p.SetInt(keys::FirstRun, 1);
-            p.SetInt(keys::OWMissioIndex, 3);
-            p.SetString(keys::Delivery_Tutorial, "Done");
-        });
-        Seconds(0.5f);
-        ASSERT_TRUE(Click("SelectStory"));
-        ASSERT_TRUE(Click("PlayButton"));
-        Seconds(5.0f);
-        OWMissionManager& calls = *Hub().missionManager;
-        calls.GetMissionData();
-        ASSERT_EQ(calls.missionType, MissionType::Delivery);
-        calls.AcceptMission();
-        for (int i = 0; i < 64 * 15 && !ShownSelf("DeliveryStausBase"); ++i) Frames(1);
-        ASSERT_TRUE(ShownSelf("DeliveryStausBase"));
+        StartCampaignMission(3, keys::Delivery_Tutorial, MissionType::Delivery, "DeliveryStausBase", 15);
         ASSERT_TRUE(Hub().MissionActivated);
         Frames(4);
     }

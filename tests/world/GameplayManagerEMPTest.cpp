@@ -19,19 +19,7 @@ class GameplayManagerEMP : public OpenWorldFixture {};
 // A helicopter EMP stuns the delivery car; the bust ends the mission before the stun runs out:
 // the stun's cover goes and the car stays held for the finish screen.
 TEST_F(GameplayManagerEMP, TheMissionsEndCancelsARunningStun) {
-    Start([](Preferences& p) {
-        p.SetInt(keys::FirstRun, 1);
-        p.SetInt(keys::OWMissioIndex, 3);
-        p.SetString(keys::Delivery_Tutorial, "Done");
-    });
-    Seconds(0.5f);
-    ASSERT_TRUE(Click("SelectStory"));
-    ASSERT_TRUE(Click("PlayButton"));
-    Seconds(5.0f);
-    OWMissionManager& calls = *Hub().missionManager;
-    calls.GetMissionData();
-    calls.AcceptMission();
-    for (int i = 0; i < 64 * 15 && !ShownSelf("DeliveryStausBase"); ++i) Frames(1);
+    StartCampaignMission(3, keys::Delivery_Tutorial, MissionType::Delivery, "DeliveryStausBase", 15);
     ASSERT_TRUE(Hub().MissionActivated);
     Frames(4);
     VehicleController* car = VehicleSceneManager::GetPlayerVehicle(W());

@@ -18,6 +18,9 @@
 #include "platform/World.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UIQuery.h"
+#include "missions/MissionType.h"
+#include "missions/OWMissionManager.h"
+#include "profile/ProfileKeys.h"
 #include "world/GameplayManager.h"
 
 namespace sl::testing {
@@ -90,6 +93,27 @@ protected:
         const auto found = UIQuery::FindClickables(*world_, key);
         EXPECT_EQ(found.size(), 1u) << key;
         return found.size() == 1 && UIQuery::Click(*found.front());
+    }
+
+    // A returning player whose campaign stands at mission `index`, its tutorial seen: in from
+    // the menu, the mission taken from its call, and played until its status panel shows.
+    void StartCampaignMission(int32_t index, const char* tutorialKey, MissionType type, const std::string& panel,
+                              int waitSeconds) {
+        Start([&](Preferences& p) {
+            p.SetInt(keys::FirstRun, 1);
+            p.SetInt(keys::OWMissioIndex, index);
+            p.SetString(tutorialKey, "Done");
+        });
+        Seconds(0.5f);
+        ASSERT_TRUE(Click("SelectStory"));
+        ASSERT_TRUE(Click("PlayButton"));
+        Seconds(5.0f);
+        OWMissionManager& calls = *Hub().missionManager;
+        calls.GetMissionData();
+        ASSERT_EQ(calls.missionType, type);
+        calls.AcceptMission();
+        for (int i = 0; i < 64 * waitSeconds && !ShownSelf(panel); ++i) Frames(1);
+        ASSERT_TRUE(ShownSelf(panel)) << panel;
     }
 
     // Drives the first run from the fresh profile to the first frame on which the initial
